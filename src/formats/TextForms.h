@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/Circuit.h"
+#include "model/CompName.h"
+#include "model/Pin.h"
+#include "platform/TextOut.h"
+
+namespace vardelk {
+
+// The ALT text forms, used by the ALT writer and by the console report.
+// A pin: device "/" namepin.
+TextOut& operator<<(TextOut& os, const pin& pp);
+// An entry: Comp " = " Name ";" and a line feed.
+TextOut& operator<<(TextOut& os, const CompName& cname);
+// A net: its name, " = ", the pins separated by " , " with a line break and
+// eight spaces after every sixth pin that is not the last, ";" after the last
+// pin, and a line feed.
+TextOut& operator<<(TextOut& os, const circuit& circ);
+
+}  // namespace vardelk

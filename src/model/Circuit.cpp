@@ -1,0 +1,55 @@
+#include "model/Circuit.h"
+
+#include <vector>
+
+#include "model/PinOrder.h"
+
+namespace vardelk {
+
+circuit::circuit() : tag(0) {}
+
+circuit::~circuit() {
+  const std::int16_t n = Items.GetCount();
+  for (std::int16_t i = 0; i < n; ++i) delete Pin(i);
+}
+
+void circuit::SortPins() {
+  std::vector<pin*> sorted;
+  sorted.reserve(static_cast<std::size_t>(Items.GetCount()));
+  AppendSortedPins(*this, sorted);
+  StorePins(*this, sorted.data());
+}
+
+std::int16_t circuit::operator==(circuit& obj2) {
+  const std::int16_t n = Items.GetCount();
+  SortPins();
+  obj2.SortPins();
+  if (obj2.Items.GetCount() != n) return 0;
+  for (std::int16_t i = 0; i < n; ++i) {
+    if ((*Pin(i) != *obj2.Pin(i)) != 0) return 0;
+  }
+  return -1;
+}
+
+std::int16_t circuit::operator!=(circuit& obj2) {
+  const std::int16_t n = Items.GetCount();
+  SortPins();
+  obj2.SortPins();
+  if (obj2.Items.GetCount() > n) return -1;
+  if (obj2.Items.GetCount() < n) return 1;
+  for (std::int16_t i = 0; i < n; ++i) {
+    const std::int16_t order = *Pin(i) != *obj2.Pin(i);
+    if (order != 0) return order;
+  }
+  return 0;
+}
+
+int CompareCirc(const void* circ1, const void* circ2) {
+  // The order of nets sorts both pin lists, so the callback changes the nets it
+  // is given, as the operator does.
+  auto* a = const_cast<circuit*>(static_cast<const circuit*>(circ1));
+  auto* b = const_cast<circuit*>(static_cast<const circuit*>(circ2));
+  return *a != *b;
+}
+
+}  // namespace vardelk

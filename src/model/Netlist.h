@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/Circuit.h"
+#include "model/CompName.h"
+#include "support/AList.h"
+#include "support/TString.h"
+
+namespace vardelk {
+
+// Why a reader stopped before the end of its file (netlist::fault).
+enum ReadFault : std::int16_t {
+  kNoFault = 0,
+  kLineTooLong,       // a line longer than a string holds
+  kStatementTooLong,  // the gathered text of one statement, likewise
+  kTooManyNets,
+  kTooManyEntries,
+  kTooManyPins,  // in one net
+  kReadError,    // the host failed to read the file
+};
+
+// The line that names the fault, for the console, or null for kNoFault.
+const char* ReadFaultText(std::int16_t fault);
+
+// Results of the readers and writers.
+constexpr std::int16_t kFileOk = 0;
+constexpr std::int16_t kCannotOpen = -1;
+constexpr std::int16_t kReadFailed = -2;   // see fault
+constexpr std::int16_t kWriteFailed = -2;  // a write or the replacement failed
+
+class TextIn;
+class TextOut;
+
+// One netlist in memory: its nets and component entries in file order, and the
+// state its line handlers share while a reader fills it.
+class netlist {
+ public:
+  std::int16_t mode;
+  TString onenet;
+  TString namenet;
+  AList Items;  // circuit*
+  AList TComp;  // CompName*
+  // Set when a statement broke a limit of the model; the reader then stops.
+  std::int16_t fault;
+
+  netlist();
+  ~netlist();
+  netlist(const netlist&) = delete;
+  netlist& operator=(const netlist&) = delete;
+
+  circuit* Net(std::int16_t index) const { return static_cast<circuit*>(Items[index]); }
+  CompName* Entry(std::int16_t index) const { return static_cast<CompName*>(TComp[index]); }
+
+  // Line handlers; each takes one prepared line (comment cut, upper case).
+  void stringALT(TString& x);
+  void StringTabComp(TString& x);
+  void stringWRL(TString& x);
+  void stringNET(TString& x);
+  void StrTabCompNET(TString& x);
+
+  // Turn the statement in namenet and onenet into records.
+  std::int16_t AddNet();
+  std::int16_t AddComp();
+
+  std::int16_t ReadFromFileALT(const TString& filename);
+  std::int16_t WriteToFileALT(const TString& filename);
+  std::int16_t ReadFromFileWRL(const TString& filename);
+  std::int16_t ReadFromFileNET(const TString& filename);
+  std::int16_t WriteToFileNET(const TString& filename);
+
+  // The writers' text, to any stream (the file writers use a text-mode one).
+  void WriteALT(TextOut& os) const;
+
+  // The readers' loops over an open stream, for files and for memory.
+  std::int16_t ReadALT(TextIn& in);
+  std::int16_t ReadWRL(TextIn& in);
+  std::int16_t ReadNET(TextIn& in);
+
+  // -1 when the two netlists pair off net by net, else 0; sets the tags.
+  std::int16_t operator==(netlist& obj2);
+
+  // Appends text[0, count) and one space to onenet; false (and fault set) when
+  // onenet would grow past the string limit.
+  bool Gather(const unsigned char* text, std::uint16_t count);
+};
+
+// Cuts a line at its first "%" and turns a to z into upper case.
+void PrepareLine(TString& line);
+
+}  // namespace vardelk

@@ -1,0 +1,178 @@
+#include "platform/ReplaceFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace vardelk {
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+// A file name is at most this long; the temporary name must fit as well.
+constexpr std::size_t kMaxNameLength = 255;
+constexpr char kTempSuffix[] = ".XXXXXX";
+
+// The target of the symbolic link at path; false when it cannot be read.
+bool ReadLink(const std::string& path, std::string* target) {
+  for (std::size_t size = 256;; size *= 2) {
+    std::vector<char> buf(size);
+    const ssize_t got = ::readlink(path.c_str(), buf.data(), size);
+    if (got < 0) return false;
+    if (static_cast<std::size_t>(got) < size) {
+      target->assign(buf.data(), static_cast<std::size_t>(got));
+      return true;
+    }
+  }
+}
+
+// The directory part of path with its closing "/", empty for a bare name.
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string BaseOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links at the end of path to the file they name, which need
+// not exist: a dangling link names the file to create. False after too many
+// hops or when a link cannot be read.
+bool ResolveLinks(const char* path, std::string* resolved) {
+  std::string current = path;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *resolved = current;
+      return true;
+    }
+    if (hops == kMaxLinkHops) return false;
+    std::string target;
+    if (!ReadLink(current, &target) || target.empty()) return false;
+    current = target[0] == '/' ? target : DirectoryOf(current) + target;
+  }
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+int OpenInPlace(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Creates ".<name>.XXXXXX" beside the target with the given permission bits;
+// -1 when it cannot be made.
+int CreateTemp(const std::string& target, mode_t mode, std::string* temp) {
+  std::string base = BaseOf(target);
+  const std::size_t room = kMaxNameLength - 1 - (sizeof kTempSuffix - 1);
+  if (base.size() > room) base.resize(room);
+  std::string name = DirectoryOf(target) + "." + base + kTempSuffix;
+  std::vector<char> buf(name.begin(), name.end());
+  buf.push_back('\0');
+  const int fd = ::mkstemp(buf.data());
+  if (fd < 0) return -1;
+  temp->assign(buf.data());
+  if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || ::fchmod(fd, mode) != 0) {
+    ::close(fd);
+    ::unlink(temp->c_str());
+    temp->clear();
+    return -1;
+  }
+  return fd;
+}
+
+bool SyncFd(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ReplaceFile::ReplaceFile() : fd_(-1), inPlace_(false) {}
+
+ReplaceFile::~ReplaceFile() { Abandon(); }
+
+bool ReplaceFile::Open(const char* path) {
+  Abandon();
+  if (!ResolveLinks(path, &target_)) return false;
+  struct stat st;
+  mode_t mode;
+  if (::stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return false;
+    if (!S_ISREG(st.st_mode)) {
+      // A device or a pipe cannot be replaced: it is written in place.
+      fd_ = OpenInPlace(target_);
+      if (fd_ < 0) return false;
+      inPlace_ = true;
+      out_.AttachFd(fd_, true);
+      return true;
+    }
+    if (::access(target_.c_str(), W_OK) != 0) return false;
+    mode = st.st_mode & 07777;
+  } else {
+    if (errno != ENOENT) return false;
+    mode = NewFileMode();
+  }
+  fd_ = CreateTemp(target_, mode, &temp_);
+  if (fd_ < 0) return false;
+  inPlace_ = false;
+  out_.AttachFd(fd_, true);
+  return true;
+}
+
+bool ReplaceFile::Commit() {
+  if (fd_ < 0) return false;
+  bool ok = out_.Flush();
+  if (!inPlace_) ok = SyncFd(fd_) && ok;
+  // Nothing more may reach the descriptor once it is closed.
+  out_.AttachMemory(true);
+  const int fd = fd_;
+  fd_ = -1;
+  ok = ::close(fd) == 0 && ok;
+  if (inPlace_) return ok;
+  if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
+    temp_.clear();
+    return true;
+  }
+  ::unlink(temp_.c_str());
+  temp_.clear();
+  return false;
+}
+
+void ReplaceFile::Abandon() {
+  if (fd_ >= 0) {
+    out_.AttachMemory(true);
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+  inPlace_ = false;
+}
+
+bool SameExistingFile(const char* path1, const char* path2) {
+  struct stat st1;
+  struct stat st2;
+  if (::stat(path1, &st1) != 0 || ::stat(path2, &st2) != 0) return false;
+  return st1.st_dev == st2.st_dev && st1.st_ino == st2.st_ino;
+}
+
+}  // namespace vardelk

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "platform/TextOut.h"
+
+namespace vardelk {
+
+// Writes a file by replacing it whole. The text goes to a temporary file
+// beside the target, which is renamed over the target only when every byte has
+// been written and synced, so a failed write leaves an existing file as it was
+// and leaves no temporary file behind.
+//
+// - A new file gets 0666 less the umask; an existing one keeps its permission
+//   bits.
+// - When the path is a symbolic link, the file it points to is replaced, not
+//   the link.
+// - An existing file that is not writable is not replaced (Open fails).
+// - An existing target that is not a regular file (a device, a pipe) is
+//   written in place; a directory cannot be opened.
+class ReplaceFile {
+ public:
+  ReplaceFile();
+  ~ReplaceFile();  // abandons an uncommitted write
+  ReplaceFile(const ReplaceFile&) = delete;
+  ReplaceFile& operator=(const ReplaceFile&) = delete;
+
+  // False when the file cannot be written at all.
+  bool Open(const char* path);
+  // The text-mode stream to write to (LF becomes CR LF).
+  TextOut& Out() { return out_; }
+  // Finishes the file; false when anything failed, the target then untouched.
+  bool Commit();
+  // Drops the temporary file; the target stays as it was.
+  void Abandon();
+
+ private:
+  TextOut out_;
+  int fd_;
+  bool inPlace_;
+  std::string target_;
+  std::string temp_;
+};
+
+// True when both paths name one existing file (the same device and inode,
+// after following symbolic links).
+bool SameExistingFile(const char* path1, const char* path2);
+
+}  // namespace vardelk

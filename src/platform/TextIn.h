@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vardelk {
+
+// A text-mode input stream over binary reads, so the bytes are the same on
+// every host: every carriage return (0x0D) is dropped and the first 0x1A ends
+// the input. Reads a file by name or a block of memory.
+class TextIn {
+ public:
+  TextIn();
+  ~TextIn();
+  TextIn(const TextIn&) = delete;
+  TextIn& operator=(const TextIn&) = delete;
+
+  // Opens a file for reading; false when it cannot be opened.
+  bool Open(const char* path);
+  // Reads the given bytes as if they were a file.
+  void OpenMemory(std::string bytes);
+  void Close();
+
+  // The next character, 0 to 255, or -1 when none is left; only that read
+  // sets the end-of-file state.
+  int get();
+
+  // Takes characters up to `max` of them or up to and including `stop`,
+  // copying those before `stop` to dst. Returns how many characters were taken
+  // from the stream (the stop character included) and sets *stopped when the
+  // stop character ended the run. Sets the end-of-file state when it finds no
+  // character left before it is done.
+  std::size_t ReadUntil(unsigned char* dst, std::size_t max, unsigned char stop, bool* stopped);
+
+  bool eof() const { return eof_; }
+  // A read of the host failed (an I/O error, a directory).
+  bool bad() const { return bad_; }
+  // The last line read delivered nothing (see operator>> of TString).
+  bool fail() const { return fail_; }
+  // A line was longer than a string can hold.
+  bool overlong() const { return overlong_; }
+  void SetFail() { fail_ = true; }
+  void SetOverlong() { overlong_ = fail_ = true; }
+  explicit operator bool() const { return !fail_ && !bad_; }
+
+ private:
+  void Start();
+  long ReadBlock();
+  bool Fill();
+
+  int fd_;
+  std::string memory_;
+  std::size_t memoryPos_;  // the next byte of memory_ to hand to the buffer
+  bool fromMemory_;
+  unsigned char* buf_;
+  std::size_t pos_;
+  std::size_t end_;
+  bool ended_;  // no more bytes will come: host end, 0x1A or an error
+  bool eof_;
+  bool bad_;
+  bool fail_;
+  bool overlong_;
+};
+
+}  // namespace vardelk

@@ -1,0 +1,173 @@
+#include "platform/TextOut.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "support/Fatal.h"
+
+namespace vardelk {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// Writes all of data to fd, going on after partial writes; false on failure.
+bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+TextOut::TextOut()
+    : fd_(-1), toMemory_(false), textMode_(false), failed_(false), buf_(nullptr), used_(0) {}
+
+TextOut::~TextOut() {
+  Flush();
+  delete[] buf_;
+}
+
+// A stream attached anew starts empty and unfailed; whatever the old target
+// had not yet been given is dropped.
+void TextOut::AttachFd(int fd, bool textMode) {
+  fd_ = fd;
+  toMemory_ = false;
+  textMode_ = textMode;
+  failed_ = false;
+  memory_.clear();
+  used_ = 0;
+}
+
+void TextOut::AttachMemory(bool textMode) {
+  fd_ = -1;
+  toMemory_ = true;
+  textMode_ = textMode;
+  failed_ = false;
+  memory_.clear();
+  used_ = 0;
+}
+
+// Hands the buffer to the descriptor. After a failure nothing more is
+// written: the file would have a gap.
+void TextOut::Drain() {
+  if (used_ == 0) return;
+  if (!failed_ && (fd_ < 0 || !WriteAll(fd_, buf_, used_))) failed_ = true;
+  used_ = 0;
+}
+
+void TextOut::Store(const unsigned char* data, std::size_t size) {
+  if (toMemory_) {
+    memory_.append(reinterpret_cast<const char*>(data), size);
+    return;
+  }
+  if (buf_ == nullptr) buf_ = new unsigned char[kBufferSize];
+  while (size > 0) {
+    if (used_ == kBufferSize) Drain();
+    std::size_t part = kBufferSize - used_;
+    if (part > size) part = size;
+    std::memcpy(buf_ + used_, data, part);
+    used_ += part;
+    data += part;
+    size -= part;
+  }
+}
+
+void TextOut::Put(unsigned char c) {
+  if (textMode_ && c == '\n') {
+    static const unsigned char kLineEnd[2] = {'\r', '\n'};
+    Store(kLineEnd, 2);
+    return;
+  }
+  Store(&c, 1);
+}
+
+void TextOut::Write(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  if (!textMode_) {
+    Store(bytes, size);
+    return;
+  }
+  // Each run up to a line feed goes as one piece, the line feed as CR LF.
+  while (size > 0) {
+    const void* lf = std::memchr(bytes, '\n', size);
+    const std::size_t run =
+        lf == nullptr ? size
+                      : static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - bytes);
+    Store(bytes, run);
+    bytes += run;
+    size -= run;
+    if (size > 0) {
+      Put('\n');
+      ++bytes;
+      --size;
+    }
+  }
+}
+
+bool TextOut::Flush() {
+  if (!toMemory_) Drain();
+  return !failed_;
+}
+
+TextOut& operator<<(TextOut& os, const char* text) {
+  if (text != nullptr) os.Write(text, std::strlen(text));
+  return os;
+}
+
+TextOut& operator<<(TextOut& os, std::int16_t value) { return os << static_cast<int>(value); }
+
+TextOut& operator<<(TextOut& os, int value) {
+  char digits[16];
+  char* at = digits + sizeof digits;
+  // The magnitude in unsigned arithmetic, so the most negative int works too.
+  unsigned int magnitude =
+      value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--at = '-';
+  os.Write(at, static_cast<std::size_t>(digits + sizeof digits - at));
+  return os;
+}
+
+namespace {
+
+void FlushConsole() { Console().Flush(); }
+
+// Standard output, with the fatal exits told to flush it first. The hook is
+// withdrawn before the stream goes away at the end of the process.
+struct ConsoleStream {
+  TextOut out;
+  ConsoleStream() {
+    out.AttachFd(1, false);
+    SetFatalFlushHook(FlushConsole);
+  }
+  ~ConsoleStream() { SetFatalFlushHook(nullptr); }
+};
+
+}  // namespace
+
+TextOut& Console() {
+  static ConsoleStream console;
+  return console.out;
+}
+
+void ExitProcess(int status) {
+  if (!Console().Flush()) status = kTroubleStatus;
+  std::exit(status);
+}
+
+}  // namespace vardelk

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vardelk {
+
+// A buffered output stream to a file descriptor or to memory. In text mode
+// every line feed is written as CR LF, so a file has the same bytes on every
+// host. Any failed write is remembered: once failed, a stream stays failed.
+class TextOut {
+ public:
+  TextOut();
+  ~TextOut();
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  // Writes to an open descriptor (not closed by this stream).
+  void AttachFd(int fd, bool textMode);
+  // Collects the output in memory (see Memory()).
+  void AttachMemory(bool textMode);
+
+  void Put(unsigned char c);
+  void Write(const void* data, std::size_t size);
+  // Writes everything buffered; false when any write so far has failed.
+  bool Flush();
+  bool failed() const { return failed_; }
+  const std::string& Memory() const { return memory_; }
+
+ private:
+  void Drain();
+  void Store(const unsigned char* data, std::size_t size);
+
+  int fd_;
+  bool toMemory_;
+  bool textMode_;
+  bool failed_;
+  std::string memory_;
+  unsigned char* buf_;
+  std::size_t used_;
+};
+
+TextOut& operator<<(TextOut& os, const char* text);
+TextOut& operator<<(TextOut& os, std::int16_t value);
+TextOut& operator<<(TextOut& os, int value);
+
+// Standard output, in binary mode: the console messages end in a bare line
+// feed. Flushed by the fatal exits and by ExitProcess.
+TextOut& Console();
+
+// Flushes the console and ends the process with `status`, or with status 2
+// when standard output could not take what was written.
+[[noreturn]] void ExitProcess(int status);
+
+}  // namespace vardelk

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vardelk {
+
+// Sort comparison: > 0 when the first object sorts after the second, 0 when
+// they sort equal, < 0 otherwise.
+using TAListSortCompare = int (*)(const void* item1, const void* item2);
+
+// An ordered list of untyped object pointers, doubly linked from its newest
+// node, with a 16-bit signed count (at most 32767 elements). Position 0 is the
+// element added first. The list owns its nodes, not the objects.
+//
+// Besides the chain from `last`, the list keeps its oldest node and a cursor at
+// the node reached last, so that walking it by position, upwards or downwards,
+// costs one step per position.
+class AList {
+ public:
+  struct LObject {
+    LObject* next;  // the next older node; null at the oldest
+    LObject* prev;  // the next newer node; null at the newest
+    void* obj;
+  };
+
+  LObject* last;
+  std::int16_t count;
+
+  AList();
+  ~AList();
+  AList(const AList&) = delete;
+  AList& operator=(const AList&) = delete;
+
+  // The position of the new element; -1 (and nothing added) when the list
+  // already holds 32767 elements.
+  std::int16_t Add(void* obj);
+  void Insert(std::int16_t index, void* obj);
+  void* Remove(std::int16_t index);
+  std::int16_t Remove(void* obj);
+  void Pack(void* obj);
+  std::int16_t Clear();
+  std::int16_t DeleteAll();
+  std::int16_t IndexOf(const void* obj) const;
+  void Exchange(std::int16_t a, std::int16_t b);
+  void Move(std::int16_t NewIndex, std::int16_t CurIndex);
+  void Sort(TAListSortCompare Compare);
+  void* operator[](std::int16_t Index) const;
+  std::int16_t GetCount() const { return count; }
+
+  // The node at a valid position (0 <= index < count).
+  LObject* NodeAt(std::int16_t index) const;
+
+ private:
+  LObject* first;
+  mutable LObject* cursor;
+  mutable std::int16_t cursorPos;
+
+  void Unlink(LObject* node);
+  void ForgetCursor() const;
+};
+
+}  // namespace vardelk

@@ -1,0 +1,101 @@
+// vardelk: converts WRL and NET netlists to ALT and compares two ALT netlists.
+
+#include <csignal>
+#include <cstring>
+#include <new>
+
+#include "model/Netlist.h"
+#include "platform/ReplaceFile.h"
+#include "platform/TextOut.h"
+#include "support/CurrentDirectory.h"
+#include "support/Fatal.h"
+#include "support/Limits.h"
+#include "support/TString.h"
+#include "tool/Commands.h"
+
+using namespace vardelk;
+
+// The objects of a run, constructed in this order and destroyed in reverse.
+netlist alt;
+netlist wrl;
+TString arg2;
+TString arg3;
+TString hdir;
+std::int16_t comm;
+std::int16_t i;
+std::int16_t err;
+
+namespace {
+
+// hdir followed by a file argument; a usage error when that would not fit in a
+// string.
+TString FullPath(const char* argument) {
+  if (hdir.Length() + std::strlen(argument) > kMaxStringLength) UsageError();
+  return hdir + argument;
+}
+
+[[noreturn]] void Convert(const TString& inf, const TString& outf, bool fromNet) {
+  err = fromNet ? wrl.ReadFromFileNET(inf) : wrl.ReadFromFileWRL(inf);
+  if (err != 0) ReadFailure(inf, wrl);
+  err = wrl.WriteToFileALT(outf);
+  if (err != 0) WriteFailure(outf);
+  Console() << "\nok!\n";
+  ExitProcess(0);
+}
+
+void ReportMismatch() {
+  TextOut& os = Console();
+  os << " Error 1 netlist\n";
+  err = PrintUnmatched(os, alt);
+  os << err << " Error\n";
+  os << " \nError 2 netlist\n\n";
+  err = PrintUnmatched(os, wrl);
+  os << err << " Error\n";
+  os << " End error\n";
+}
+
+void Compare() {
+  err = alt.ReadFromFileALT(arg2);
+  if (err != 0) ReadFailure(arg2, alt);
+  err = wrl.ReadFromFileALT(arg3);
+  if (err != 0) ReadFailure(arg3, wrl);
+  if ((alt == wrl) != 0) {
+    Console() << " netlist equal " << alt.Items.GetCount() << " nets! " << "\nok!\n";
+    return;
+  }
+  ReportMismatch();
+}
+
+}  // namespace
+
+[[noreturn]] void transw(TString inf, TString outf) { Convert(inf, outf, false); }
+[[noreturn]] void transn(TString inf, TString outf) { Convert(inf, outf, true); }
+
+int main(int argc, char** argv) {
+  std::set_new_handler([] { OutOfMemory(); });
+  // A write past a file-size limit then fails like any other write, and the
+  // temporary file is removed, instead of the process being killed.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  Console() << " Compare netlist\n";
+  hdir = GetCurDir();
+  if (argc != 4) UsageError();
+  arg2 = FullPath(argv[2]);
+  arg3 = FullPath(argv[3]);
+  if (std::strlen(argv[1]) > kMaxStringLength) UsageError();
+  comm = testparam(TString(argv[1]));
+  if (comm < 0) UsageError();
+  if (arg2.CompareNoCase(arg3.GetBuffer()) == 0) UsageError();
+  // A conversion must not write over the file it reads, whatever the spelling.
+  if (comm != kCompare && SameExistingFile(arg2.GetBuffer(), arg3.GetBuffer())) UsageError();
+
+  switch (comm) {
+    case kTransWRL:
+      transw(arg2, arg3);
+    case kTransNET:
+      transn(arg2, arg3);
+    default:
+      Compare();
+  }
+  ExitProcess(0);
+}

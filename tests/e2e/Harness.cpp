@@ -1,0 +1,167 @@
+#include "e2e/Harness.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace vardelk::e2e {
+
+const char* const kBanner = " Compare netlist\n";
+const char* const kUsage =
+    " error\n \nCompare netlist\n use VARDELK.EXE command filename1 filename2\n"
+    " filename1, filename2 - netlist\n"
+    " command : -tw --transformation filename1(WRL) to filename2(ALT)\n"
+    "           -tn --transformation filename1(NET) to filename2(ALT)\n"
+    "           -c  --compare filename1(ALT) and filename2(ALT)\n";
+
+namespace {
+
+void RemoveTree(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) {
+    chmod(path.c_str(), 0700);
+    if (DIR* d = opendir(path.c_str())) {
+      while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") RemoveTree(path + "/" + name);
+      }
+      closedir(d);
+    }
+    rmdir(path.c_str());
+  } else {
+    unlink(path.c_str());
+  }
+}
+
+}  // namespace
+
+Scratch::Scratch() {
+  char pattern[] = "/tmp/vardelk-e2e-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) std::abort();
+  dir_ = pattern;
+  char real[PATH_MAX];
+  if (realpath(pattern, real) == nullptr) std::abort();
+  prefix_ = std::string(real) + "/";
+}
+
+Scratch::~Scratch() { RemoveTree(dir_); }
+
+void Scratch::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(Path(name), std::ios::binary);
+  out << bytes;
+}
+
+std::optional<std::string> Scratch::Read(const std::string& name) const {
+  std::ifstream in(Path(name), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Scratch::List() const {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir_.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+RunResult Scratch::Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix) const {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) std::abort();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipefd[1], 1);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    if (chdir(dir_.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    std::vector<std::string> all;
+    if (!shellPrefix.empty()) {
+      all = {"/bin/sh", "-c", shellPrefix + "; exec \"$0\" \"$@\"", VARDELK_BINARY};
+    } else {
+      all = {VARDELK_BINARY};
+    }
+    all.insert(all.end(), args.begin(), args.end());
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  RunResult run;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(pipefd[0], buf, sizeof buf);
+    if (n <= 0) break;
+    run.out.append(buf, static_cast<std::size_t>(n));
+  }
+  close(pipefd[0]);
+  int wstatus = 0;
+  waitpid(child, &wstatus, 0);
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  return run;
+}
+
+std::string Crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string WithDir(std::string text, const std::string& prefix) {
+  for (std::size_t at = text.find("{DIR}"); at != std::string::npos;
+       at = text.find("{DIR}", at + prefix.size())) {
+    text.replace(at, 5, prefix);
+  }
+  return text;
+}
+
+std::string ExampleFile(const std::string& name) {
+  std::ifstream in(std::string(VARDELK_EXAMPLES) + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Check(const Case& c) {
+  SCOPED_TRACE(c.name);
+  Scratch dir;
+  for (const auto& [name, bytes] : c.files) dir.Write(name, bytes);
+  const RunResult run = dir.Vardelk(c.args);
+  EXPECT_EQ(run.out, kBanner + WithDir(c.out, dir.prefix()));
+  EXPECT_EQ(run.status, c.status);
+  for (const auto& [name, bytes] : c.after) {
+    EXPECT_EQ(dir.Read(name), bytes) << "file " << name;
+  }
+  // Nothing but the named files is left behind (no temporary file).
+  std::vector<std::string> expected;
+  for (const auto& [name, bytes] : c.files) expected.push_back(name);
+  for (const auto& [name, bytes] : c.after) {
+    if (bytes && c.files.count(name) == 0) expected.push_back(name);
+  }
+  std::sort(expected.begin(), expected.end());
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+  EXPECT_EQ(dir.List(), expected);
+}
+
+}  // namespace vardelk::e2e

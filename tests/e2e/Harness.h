@@ -1,0 +1,68 @@
+#pragma once
+
+// Runs the built vardelk binary in a scratch directory and checks what it
+// printed, its exit status and the files it left.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vardelk::e2e {
+
+struct RunResult {
+  std::string out;  // standard output
+  int status = -1;  // exit status, or 128 + signal
+};
+
+// A scratch directory, removed with everything in it when the object goes.
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  // The directory as the tool names it: its real path and a closing "/".
+  const std::string& prefix() const { return prefix_; }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::optional<std::string> Read(const std::string& name) const;
+  // The names of the directory's entries, sorted.
+  std::vector<std::string> List() const;
+
+  // Runs the binary with `args` in this directory. `shellPrefix`, when given,
+  // is run by /bin/sh before exec (for ulimit and the like).
+  RunResult Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix = "") const;
+
+ private:
+  std::string dir_;
+  std::string prefix_;
+};
+
+// Bytes of a text with every LF written as CR LF.
+std::string Crlf(const std::string& text);
+// Replaces every "{DIR}" in `text` by `prefix`.
+std::string WithDir(std::string text, const std::string& prefix);
+// The bytes of a file of the examples directory.
+std::string ExampleFile(const std::string& name);
+
+// The banner and usage texts.
+extern const char* const kBanner;
+extern const char* const kUsage;  // " error\n" and the usage text
+
+// One end-to-end case: input files, arguments, expected output, status and
+// files afterwards (std::nullopt: must not exist).
+struct Case {
+  std::string name;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> args;
+  std::string out;  // after the banner; "{DIR}" stands for the directory prefix
+  int status = 0;
+  std::map<std::string, std::optional<std::string>> after = {};
+};
+
+// Runs one case in a fresh scratch directory and reports every difference.
+void Check(const Case& c);
+
+}  // namespace vardelk::e2e

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "helpers/ModelText.h"
+#include "model/Netlist.h"
+#include "platform/TextIn.h"
+
+namespace vardelk {
+namespace {
+
+using testing::Nets;
+using testing::Str;
+using Strings = std::vector<std::string>;
+
+int ReadWrlText(netlist& list, const std::string& text) {
+  TextIn in;
+  in.OpenMemory(text);
+  return list.ReadWRL(in);
+}
+
+struct ReadCase {
+  const char* what;
+  std::string text;
+  Strings nets;
+};
+
+TEST(WrlReaderTest, LinesMakeNets) {
+  const ReadCase cases[] = {
+      {"one header line per net",
+       "GND R1/2 C1/2\nVCC U1/14 R1/1 R2/1\n",
+       {"GND: R1/2 C1/2", "VCC: U1/14 R1/1 R2/1"}},
+      {"blanks collapse; commas and semicolons separate too",
+       "A   X/1,Y/1;Z/1    W/1\n",
+       {"A: X/1 Y/1 Z/1 W/1"}},
+      {"continuation lines add pins",
+       "A X/1\n       Y/1\n          Z/1  W/1\n",
+       {"A: X/1 Y/1 Z/1 W/1"}},
+      {"a line of six characters is a short line naming the next net",
+       "A X/1 Y/1\n  R1/2\n       P/1 Q/1\n",
+       {"A: X/1 Y/1", "R1/2: P/1 Q/1"}},
+      {"a short line may fill all six columns",
+       "A X/1 Y/1\nAB X/1\n       P/1 Q/1\n",
+       {"A: X/1 Y/1", "ABX/1: P/1 Q/1"}},
+      {"seven characters with a non-blank in the first six start a net",
+       "A X/1 Y/1\nAB X/12\n       Z/3\n",
+       {"A: X/1 Y/1", "AB: X/12 Z/3"}},
+      {"a short line with an inner blank is one name",
+       "A X/1 Y/1\nB C\n       P/1 Q/1\n",
+       {"A: X/1 Y/1", "BC: P/1 Q/1"}},
+      {"a continuation line as the first line is a header", "       N1 X/1 Y/1\n", {"N1: X/1 Y/1"}},
+      {"leading blanks before a name are not part of it",
+       "A X/1 Y/1\n B P/1 Q/1\n  C R/1 S/1\n",
+       {"A: X/1 Y/1", "B: P/1 Q/1", "C: R/1 S/1"}},
+      {"a header drops one leading dot, a short line keeps it",
+       ".VCC X/1 Y/1\n.V\n       P/1 Q/1\n",
+       {"VCC: X/1 Y/1", ".V: P/1 Q/1"}},
+      {"after a leading blank a dot stays in the name", " .W P/1 Q/1\n", {".W: P/1 Q/1"}},
+      {"empty, blank and comment lines neither end nor start a net",
+       "\n   \n% head\nA X/1 % first pin\n\n      \n%\n       Y/1\n",
+       {"A: X/1 Y/1"}},
+      {"a line of seven blanks adds no pin and ends nothing",
+       "A X/1\n       \n       Y/1\n",
+       {"A: X/1 Y/1"}},
+      {"a tab in the first six columns is a non-blank",
+       "A X/1 Y/1\n\tB P/1 Q/1\n",
+       {"A: X/1 Y/1", "\tB: P/1 Q/1"}},
+      {"a tab after six blanks belongs to a pin", "A X/1\n      \tY/1\n", {"A: X/1 \tY/1"}},
+      {"letters upper-cased, high bytes kept", "gnd r1/2 c\xe9/1\n", {"GND: R1/2 C\xe9/1"}},
+      {"a header without pins gives no net", "A\nB X/1 Y/1\nC\n", {"B: X/1 Y/1"}},
+      {"a name line followed by a header gives no net",
+       "A X/1 Y/1\nB\nC P/1 Q/1\n",
+       {"A: X/1 Y/1", "C: P/1 Q/1"}},
+      {"a net of one pin is dropped", "A X/1\nB X/1 Y/1\n", {"B: X/1 Y/1"}},
+      {"0xFF is ordinary data",
+       "A X/1 \xff/2\n\xff\n       P/1 Q/1\n",
+       {"A: X/1 \xff/2", "\xff: P/1 Q/1"}},
+      {"carriage returns are dropped and 0x1A ends the input",
+       "A X/1 Y/1\r\n       Z/1\r\n\x1a"
+       "B P/1 Q/1\n",
+       {"A: X/1 Y/1 Z/1"}},
+      {"an empty file", "", {}},
+      {"blank and comment lines only", "  \n% x\n\n       \n", {}},
+  };
+  for (const ReadCase& c : cases) {
+    netlist list;
+    EXPECT_EQ(ReadWrlText(list, c.text), 0) << c.what;
+    EXPECT_EQ(Nets(list), c.nets) << c.what;
+    EXPECT_EQ(list.TComp.GetCount(), 0) << c.what;
+  }
+}
+
+// The end of the input completes the net being read, with or without a final
+// line feed and whatever kind of line came last.
+TEST(WrlReaderTest, TheEndOfTheInputCompletesTheLastNet) {
+  const ReadCase cases[] = {
+      {"header line, with line feed",
+       "GND R1/2 C1/2\nVCC U1/14 R1/1\n",
+       {"GND: R1/2 C1/2", "VCC: U1/14 R1/1"}},
+      {"header line, no line feed",
+       "GND R1/2 C1/2\nVCC U1/14 R1/1",
+       {"GND: R1/2 C1/2", "VCC: U1/14 R1/1"}},
+      {"continuation line, no line feed", "GND R1/2\n       C1/2", {"GND: R1/2 C1/2"}},
+      {"continuation line with a comment, no line feed",
+       "GND R1/2\n       C1/2 % last",
+       {"GND: R1/2 C1/2"}},
+      {"blank line, no line feed", "GND R1/2 C1/2\n   ", {"GND: R1/2 C1/2"}},
+      {"short name line, no line feed: the named net has no pins",
+       "GND R1/2 C1/2\nVCC",
+       {"GND: R1/2 C1/2"}},
+      {"name line then one continuation line, no line feed",
+       "A X/1 Y/1\nB\n       P/1 Q/1",
+       {"A: X/1 Y/1", "B: P/1 Q/1"}},
+      {"0x1A inside the last line", "A X/1 Y/1\x1a Z/1\n", {"A: X/1 Y/1"}},
+  };
+  for (const ReadCase& c : cases) {
+    netlist list;
+    EXPECT_EQ(ReadWrlText(list, c.text), 0) << c.what;
+    EXPECT_EQ(Nets(list), c.nets) << c.what;
+  }
+}
+
+TEST(WrlReaderTest, StateAfterTheRead) {
+  netlist list;
+  ASSERT_EQ(ReadWrlText(list, "A X/1 Y/1\n.B P/1 Q/1"), 0);
+  EXPECT_EQ(list.mode, 1);
+  EXPECT_EQ(Str(list.namenet), "B");
+  EXPECT_EQ(Str(list.onenet), "");
+
+  netlist empty;
+  ASSERT_EQ(ReadWrlText(empty, "\n  \n"), 0);
+  EXPECT_EQ(empty.mode, 0);
+}
+
+TEST(WrlReaderTest, EachReadStartsBetweenNetsAndAppends) {
+  netlist list;
+  ASSERT_EQ(ReadWrlText(list, "A X/1 Y/1\n"), 0);
+  // Were the read to go on in the state the first one left, this line would
+  // continue net A instead of starting N.
+  ASSERT_EQ(ReadWrlText(list, "       N P/1 Q/1\n"), 0);
+  EXPECT_EQ(Nets(list), (Strings{"A: X/1 Y/1", "N: P/1 Q/1"}));
+}
+
+// Header "A X/1" gathers " X/1 " (5 characters); then continuation lines of
+// six blanks and one token each add the token and two blanks.
+std::string NetGathering(std::size_t characters) {
+  std::string text = "A X/1\n";
+  std::size_t gathered = 5;
+  while (gathered < characters) {
+    const std::size_t token = std::min<std::size_t>(998, characters - gathered - 2);
+    text += "      P/" + std::string(token - 2, '9') + "\n";
+    gathered += token + 2;
+  }
+  return text;
+}
+
+TEST(WrlReaderTest, ANetGatheringPastTheStringLimitIsAReadFailure) {
+  netlist fits;
+  EXPECT_EQ(ReadWrlText(fits, NetGathering(65534)), 0);
+  ASSERT_EQ(fits.Items.GetCount(), 1);
+  EXPECT_EQ(fits.Net(0)->Items.GetCount(), 67);
+
+  netlist over;
+  EXPECT_EQ(ReadWrlText(over, "B X/1 Y/1\n" + NetGathering(65535) + "C X/1 Y/1\n"), kReadFailed);
+  EXPECT_EQ(over.fault, kStatementTooLong);
+  // The nets before are kept; the one that broke the limit and all after it
+  // are not.
+  EXPECT_EQ(Nets(over), (Strings{"B: X/1 Y/1"}));
+}
+
+TEST(WrlReaderTest, AFailedReadCompletesNoNet) {
+  netlist list;
+  EXPECT_EQ(ReadWrlText(list, "A X/1 Y/1\n" + std::string(65535, 'B') + "\n"), kReadFailed);
+  EXPECT_EQ(list.fault, kLineTooLong);
+  EXPECT_EQ(list.Items.GetCount(), 0);
+}
+
+std::string ManyNets(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "N X/1 Y/1\n";
+  return text;
+}
+
+TEST(WrlReaderTest, TheLastNetBeyondTheNetLimitIsAReadFailure) {
+  netlist full;
+  EXPECT_EQ(ReadWrlText(full, ManyNets(32767)), 0);
+  EXPECT_EQ(full.Items.GetCount(), 32767);
+
+  // The 32768th net is the one that the end of the input completes.
+  netlist over;
+  EXPECT_EQ(ReadWrlText(over, ManyNets(32768)), kReadFailed);
+  EXPECT_EQ(over.fault, kTooManyNets);
+  EXPECT_EQ(over.Items.GetCount(), 32767);
+}
+
+class WrlFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vardelk-wrl-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/in.wrl";
+  }
+  void TearDown() override {
+    std::remove(path_.c_str());
+    std::remove(dir_.c_str());
+  }
+  std::string dir_;
+  std::string path_;
+};
+
+TEST_F(WrlFileTest, ReadsAFile) {
+  std::ofstream(path_, std::ios::binary) << "gnd r1/2\r\n       c1/2\r\nvcc u1/14 r1/1";
+  netlist list;
+  ASSERT_EQ(list.ReadFromFileWRL(TString(path_.c_str())), 0);
+  EXPECT_EQ(Nets(list), (Strings{"GND: R1/2 C1/2", "VCC: U1/14 R1/1"}));
+}
+
+TEST_F(WrlFileTest, MissingFileCannotBeOpened) {
+  netlist list;
+  list.mode = 1;
+  EXPECT_EQ(list.ReadFromFileWRL(TString((dir_ + "/missing.wrl").c_str())), kCannotOpen);
+  EXPECT_EQ(list.mode, 0);
+  EXPECT_EQ(list.Items.GetCount(), 0);
+}
+
+}  // namespace
+}  // namespace vardelk

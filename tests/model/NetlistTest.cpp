@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "helpers/ModelText.h"
+#include "model/Netlist.h"
+
+namespace vardelk {
+namespace {
+
+using testing::Entries;
+using testing::Nets;
+using testing::Str;
+using Strings = std::vector<std::string>;
+
+TEST(AddNetTest, NormalisesSplitsAndKeepsNetsOfTwoPins) {
+  struct Case {
+    const char* namenet;
+    const char* onenet;
+    Strings nets;
+  };
+  const Case cases[] = {
+      {"  GND  ", "U1/1 U2/3", {"GND: U1/1 U2/3"}},
+      {"GND", ";U1/1,,, U2/3;", {"GND: U1/1 U2/3"}},
+      {"GND", "U1/1", {}},
+      {"GND", "", {}},
+      {"GND", " ,; ;, ", {}},
+      {"GND", "U1/1 U1/1", {"GND: U1/1 U1/1"}},
+      {"GND", "R1 R2", {"GND: / /"}},  // two empty pins
+      {"A B", "X/1 Y/2", {"AB: X/1 Y/2"}},
+      {"GND", "U1/1\tU2/3", {}},  // a tab is no separator: one pin
+  };
+  for (const Case& c : cases) {
+    netlist list;
+    list.namenet = c.namenet;
+    list.onenet = c.onenet;
+    EXPECT_EQ(list.AddNet(), 0);
+    EXPECT_EQ(Nets(list), c.nets) << c.onenet;
+    EXPECT_EQ(list.onenet.Length(), 0);
+    EXPECT_EQ(Str(list.namenet).find(' '), std::string::npos);
+  }
+}
+
+TEST(AddCompTest, OneEntryPerReference) {
+  netlist list;
+  list.namenet = " 10K ";
+  list.onenet = "R1, R2 ;R3";
+  list.AddComp();
+  EXPECT_EQ(Entries(list), (Strings{"10K=R1", "10K=R2", "10K=R3"}));
+  EXPECT_EQ(list.onenet.Length(), 0);
+  EXPECT_EQ(Str(list.namenet), "10K");
+
+  netlist unnamed;
+  unnamed.onenet = "R9";
+  unnamed.AddComp();
+  EXPECT_EQ(Entries(unnamed), (Strings{"=R9"}));
+}
+
+TEST(AddNetTest, GatherRefusesToPassTheStringLimit) {
+  netlist list;
+  const std::string chunk(65000, 'A');
+  ASSERT_TRUE(list.Gather(reinterpret_cast<const unsigned char*>(chunk.data()), 65000));
+  EXPECT_EQ(list.onenet.Length(), 65001);
+  const std::string more(533, 'B');
+  ASSERT_TRUE(list.Gather(reinterpret_cast<const unsigned char*>(more.data()), 532));
+  EXPECT_EQ(list.onenet.Length(), 65534);
+  EXPECT_FALSE(list.Gather(reinterpret_cast<const unsigned char*>(more.data()), 0));
+  EXPECT_EQ(list.fault, kStatementTooLong);
+  EXPECT_EQ(list.onenet.Length(), 65534);
+}
+
+TEST(AddNetTest, TheNetCountLimitIsAFaultNotAWrap) {
+  netlist list;
+  for (int i = 0; i < 32767; ++i) {
+    list.namenet = "N";
+    list.onenet = "A/1 B/2";
+    list.AddNet();
+  }
+  EXPECT_EQ(list.Items.GetCount(), 32767);
+  EXPECT_EQ(list.fault, kNoFault);
+  list.namenet = "N";
+  list.onenet = "A/1 B/2";
+  list.AddNet();
+  EXPECT_EQ(list.Items.GetCount(), 32767);
+  EXPECT_EQ(list.fault, kTooManyNets);
+}
+
+TEST(AddCompTest, TheEntryCountLimitIsAFault) {
+  netlist list;
+  std::string refs;
+  for (int i = 0; i < 32768; ++i) refs += "R ";
+  list.namenet = "X";
+  list.onenet = refs.c_str();
+  list.AddComp();
+  EXPECT_EQ(list.TComp.GetCount(), 32767);
+  EXPECT_EQ(list.fault, kTooManyEntries);
+}
+
+TEST(PrepareLineTest, CutsTheCommentAndUpperCases) {
+  TString line("n1 = a/1 % b/2");
+  PrepareLine(line);
+  EXPECT_EQ(Str(line), "N1 = A/1 ");
+  TString whole("% all comment");
+  PrepareLine(whole);
+  EXPECT_EQ(whole.Length(), 0);
+  TString high("\xe9x");
+  PrepareLine(high);
+  EXPECT_EQ(Str(high), "\xe9X");
+}
+
+}  // namespace
+}  // namespace vardelk
