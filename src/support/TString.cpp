@@ -38,7 +38,7 @@ bool Overlaps(const TString& s, const unsigned char* text, std::size_t count) {
 // Puts the count bytes at text at index (clamped to the end) of s.
 void InsertRange(TString& s, std::uint16_t index, const unsigned char* text, std::size_t count) {
   if (count == 0) return;
-  const std::uint16_t size = CheckedLength(std::size_t{s.leng} + count);
+  CheckedLength(std::size_t{s.leng} + count);
   if (Overlaps(s, text, count)) {
     // The bytes would move or vanish while the block changes.
     const TString copy(text, static_cast<std::uint16_t>(count));
@@ -46,7 +46,7 @@ void InsertRange(TString& s, std::uint16_t index, const unsigned char* text, std
     return;
   }
   index = std::min(index, s.leng);
-  s.InsertBuff(index, static_cast<std::uint16_t>(size - s.leng));
+  s.InsertBuff(index, static_cast<std::uint16_t>(count));
   std::memcpy(s.string + index, text, count);
 }
 

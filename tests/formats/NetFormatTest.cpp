@@ -144,7 +144,7 @@ TEST(NetReaderTest, StateAfterABlock) {
   EXPECT_EQ(Str(list.onenet), "");
 
   netlist open;
-  ASSERT_EQ(ReadNetText(open, "(\nN 1\nA - 1\nB-1\n"), 0);
+  ASSERT_EQ(ReadNetText(open, "(\nN 1\nA - 1\n\n  \nB-1\n"), 0);
   EXPECT_EQ(open.mode, 1);
   EXPECT_EQ(Str(open.namenet), "N1");
   EXPECT_EQ(Str(open.onenet), "A-1 B-1 ");

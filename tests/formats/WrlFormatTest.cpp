@@ -146,11 +146,12 @@ TEST(WrlReaderTest, EachReadStartsBetweenNetsAndAppends) {
   EXPECT_EQ(Nets(list), (Strings{"A: X/1 Y/1", "N: P/1 Q/1"}));
 }
 
-// Header "A X/1" gathers " X/1 " (5 characters); then continuation lines of
-// six blanks and one token each add the token and two blanks.
+// Header "AB X/12" (long enough to start a net in any state) gathers " X/12 ",
+// six characters; then continuation lines of six blanks and one token each add
+// the token and two blanks.
 std::string NetGathering(std::size_t characters) {
-  std::string text = "A X/1\n";
-  std::size_t gathered = 5;
+  std::string text = "AB X/12\n";
+  std::size_t gathered = 6;
   while (gathered < characters) {
     const std::size_t token = std::min<std::size_t>(998, characters - gathered - 2);
     text += "      P/" + std::string(token - 2, '9') + "\n";
@@ -170,7 +171,8 @@ TEST(WrlReaderTest, ANetGatheringPastTheStringLimitIsAReadFailure) {
   EXPECT_EQ(over.fault, kStatementTooLong);
   // The nets before are kept; the one that broke the limit and all after it
   // are not.
-  EXPECT_EQ(Nets(over), (Strings{"B: X/1 Y/1"}));
+  ASSERT_EQ(over.Items.GetCount(), 1);
+  EXPECT_EQ(testing::NetText(*over.Net(0)), "B: X/1 Y/1");
 }
 
 TEST(WrlReaderTest, AFailedReadCompletesNoNet) {

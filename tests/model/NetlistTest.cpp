@@ -89,8 +89,10 @@ TEST(AddNetTest, TheNetCountLimitIsAFaultNotAWrap) {
 TEST(AddCompTest, TheEntryCountLimitIsAFault) {
   netlist list;
   std::string refs;
-  for (int i = 0; i < 32768; ++i) refs += "R ";
+  for (int i = 0; i < 20000; ++i) refs += "R ";
   list.namenet = "X";
+  list.onenet = refs.c_str();
+  list.AddComp();
   list.onenet = refs.c_str();
   list.AddComp();
   EXPECT_EQ(list.TComp.GetCount(), 32767);

@@ -131,6 +131,7 @@ TEST_F(FatalTest, GrowingPastTheLimitEndsTheRun) {
   EXPECT_EQ(Output(), message);
 }
 
+#ifndef VARDELK_SANITIZED
 // Reads the size of the address space in use from /proc (0 when unknown).
 rlim_t AddressSpaceInUse() {
   std::ifstream statm("/proc/self/statm");
@@ -139,6 +140,20 @@ rlim_t AddressSpaceInUse() {
   return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// Takes string blocks under a tight address-space limit until the heap
+// gives none; does not return when the strings end the run as they should.
+void GrowUntilTheHeapIsExhausted() {
+  std::vector<TString> strings(50000);
+  const rlim_t inUse = AddressSpaceInUse();
+  if (inUse == 0) std::_Exit(97);
+  rlimit limit;
+  limit.rlim_cur = limit.rlim_max = inUse + (rlim_t{64} << 20);
+  if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(96);
+  for (TString& s : strings) s.insert('x', 0, 60000);
+  std::_Exit(95);
+}
+#endif
+
 TEST_F(FatalTest, AHeapWithoutBlocksEndsTheRun) {
 #ifdef VARDELK_SANITIZED
   GTEST_SKIP() << "a sanitizer needs the address space a limit would take away";
@@ -146,13 +161,7 @@ TEST_F(FatalTest, AHeapWithoutBlocksEndsTheRun) {
   EXPECT_EXIT(
       {
         RedirectStdout();
-        std::vector<TString> strings(50000);
-        const rlim_t inUse = AddressSpaceInUse();
-        if (inUse == 0) std::_Exit(97);
-        const rlimit limit = {inUse + (64u << 20), inUse + (64u << 20)};
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(96);
-        for (TString& s : strings) s.insert('x', 0, 60000);
-        std::_Exit(95);
+        GrowUntilTheHeapIsExhausted();
       },
       ::testing::ExitedWithCode(kTroubleStatus), "");
   EXPECT_EQ(Output(), " error out of memory\n");

@@ -96,7 +96,8 @@ TEST(TStringTest, CopiesAreDeep) {
   TString assigned;
   assigned = original;
   const TString joined = original + "";
-  for (const TString* copy : {&copied, &assigned, &joined}) {
+  const TString* copies[] = {&copied, &assigned, &joined};
+  for (const TString* copy : copies) {
     ExpectHoldsBlock(*copy, "ABC");
     EXPECT_NE(copy->string, original.string);
   }
@@ -272,7 +273,9 @@ TEST(TStringTest, CopyStopsAtTheEnd) {
   for (const Case& c : cases) {
     const TString part = s.Copy(c.index, c.count);
     EXPECT_EQ(Text(part), c.expected) << c.index << "," << c.count;
-    if (part.Length() > 0) EXPECT_NE(part.string, s.string);
+    if (part.Length() > 0) {
+      EXPECT_NE(part.string, s.string);
+    }
   }
   EXPECT_EQ(Text(s), "ABCDE");
 }

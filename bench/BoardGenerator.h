@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Board.h"
+
+namespace vardelk::bench {
+
+// The most nets, and the most component entries, a netlist holds.
+constexpr int kMaxNets = 32767;
+constexpr int kMaxParts = 32767;
+
+// A board of `nets` nets (2 to kMaxNets), the same for the same arguments:
+// ICs, resistors, capacitors, connectors, transistors, diodes and inductors
+// with pins such as U12/14, R10/2 and J3/A12; mostly small signal nets of 2 to
+// 40 pins, a few of up to 160, some power nets of 40 to 300 pins, and one
+// ground net of one pin per five nets, or as many as the readers can take in
+// one statement, whichever is less (so the largest board's ground net is as
+// large as it can be). About 7.4 pins per net in all.
+Board MakeBoard(int nets, std::uint64_t seed);
+
+// The same nets in another order, each with its pins in another order, under
+// other names and laid out anew: it compares equal with `board`.
+Board ShuffledCopy(const Board& board, std::uint64_t seed);
+
+// A shuffled copy in which about one net in a hundred differs: changes come in
+// rounds of four (a pin moved to another net, an unconnected pin added to a
+// net, a net split in two, two nets joined into one), so the number of nets
+// stays that of `board`. The ground net is left alone.
+struct DifferingBoard {
+  Board board;
+  int changedFirst = 0;   // nets of the original that lose their partner
+  int changedSecond = 0;  // nets of the copy that have none
+};
+DifferingBoard DifferingCopy(const Board& board, std::uint64_t seed);
+
+// `board` with its ground net grown by test points (TP1/1, TP2/1, ...) until
+// the ALT reader gathers just over kMaxGathered characters for it.
+Board OverLimitCopy(const Board& board);
+
+// A board of one net (with the parts of its components): a ground net of as
+// many pins as the readers can take in one statement in every format.
+Board LargestNetBoard(std::uint64_t seed);
+
+}  // namespace vardelk::bench

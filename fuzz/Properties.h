@@ -1,0 +1,82 @@
+#pragma once
+
+// The properties that every reading of every input must have, checked by the
+// libFuzzer targets. A property that fails prints what broke on standard
+// error and aborts, so libFuzzer keeps the input as a crash file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/Netlist.h"
+
+namespace vardelk::fuzz {
+
+enum class Format { kAlt, kWrl, kNet };
+
+// Prints the broken property and the details, then aborts.
+[[noreturn]] void Fail(const char* property, const std::string& details);
+inline void Require(bool holds, const char* property, const std::string& details = "") {
+  if (!holds) Fail(property, details);
+}
+
+// Reads `bytes` as a file of format `format` into `list`; checks that the
+// result and the fault agree.
+std::int16_t ReadText(netlist& list, Format format, const std::string& bytes);
+
+// A value copy of what a netlist holds, to compare readings with each other.
+struct PinText {
+  std::string device;
+  std::string namepin;
+  bool operator==(const PinText& other) const {
+    return device == other.device && namepin == other.namepin;
+  }
+  bool operator<(const PinText& other) const {
+    return device != other.device ? device < other.device : namepin < other.namepin;
+  }
+};
+struct NetText {
+  std::string name;
+  std::vector<PinText> pins;
+  int tag;
+};
+struct EntryText {
+  std::string comp;
+  std::string name;
+};
+struct Snapshot {
+  std::vector<EntryText> entries;
+  std::vector<NetText> nets;
+};
+Snapshot TakeSnapshot(const netlist& list);
+// The nets and entries as lines, for the failure messages.
+std::string Describe(const Snapshot& snapshot);
+
+// The container's invariants, and what every reader guarantees about the
+// bytes of names and pins.
+void CheckInvariants(const netlist& list);
+
+// What a fault says about the lines of the input: no fault means every line
+// fits a string; kLineTooLong means some line does not.
+void CheckFaultAgainstLines(const netlist& list, const std::string& bytes);
+
+// The netlist written as ALT text and read back.
+void CheckAltRoundTrip(const netlist& list);
+
+// A line one character too long stops the reader with kLineTooLong; a line
+// of the largest length does not.
+void CheckLineLimit(Format format);
+
+// Two readings of `bytes` compare equal, every net tagged, both ways round
+// and with the nets and pins of one reading in reverse order.
+void CheckSecondReading(Format format, const std::string& bytes);
+
+// Two ALT texts compared: the result, tags and pin orders against the direct
+// walk and a count of pin multisets, and the same result with the nets in
+// another order.
+void CheckComparison(const std::string& first, const std::string& second);
+
+// Everything a single-file target checks for one input.
+void CheckReader(Format format, const std::uint8_t* data, std::size_t size);
+
+}  // namespace vardelk::fuzz

@@ -1,0 +1,233 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "platform/TextIn.h"
+
+namespace vardelk {
+namespace {
+
+constexpr std::size_t kBlock = 64 * 1024;
+
+// A temporary directory for the files of one test, removed afterwards.
+class TextInTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/vardelk-textin-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override {
+    for (const std::string& file : files_) unlink(file.c_str());
+    rmdir(dir_.c_str());
+  }
+
+  std::string WriteFile(const std::string& bytes) {
+    const std::string path = dir_ + "/f" + std::to_string(files_.size());
+    files_.push_back(path);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    return path;
+  }
+
+  std::string dir_;
+  std::vector<std::string> files_;
+};
+
+// Everything the stream delivers through get().
+std::string ReadAll(TextIn& in) {
+  std::string out;
+  for (int c = in.get(); c != -1; c = in.get()) {
+    EXPECT_GE(c, 0);
+    EXPECT_LE(c, 255);
+    EXPECT_FALSE(in.eof()) << "end of file set before the read that found nothing";
+    out += static_cast<char>(c);
+  }
+  EXPECT_TRUE(in.eof());
+  return out;
+}
+
+// Every carriage return dropped, everything from the first 0x1A cut off.
+std::string Expected(const std::string& raw) {
+  std::string out;
+  for (char c : raw) {
+    if (c == '\x1A') break;
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
+TEST_F(TextInTest, FileAndMemoryDeliverTheSameTextModeBytes) {
+  const struct {
+    std::string raw;
+    std::string text;
+  } cases[] = {
+      {"", ""},
+      {"AB\r\nCD\r\n", "AB\nCD\n"},
+      {"A\rB\r\r\nC", "AB\nC"},
+      {"\r\r\r", ""},
+      {"AB\x1A"
+       "CD\r\n",
+       "AB"},
+      {"\x1A", ""},
+      {"A\r\x1A\r", "A"},
+      {std::string("\0\xFF\x7F\n", 4), std::string("\0\xFF\x7F\n", 4)},
+  };
+  for (const auto& c : cases) {
+    TextIn file;
+    ASSERT_TRUE(file.Open(WriteFile(c.raw).c_str()));
+    EXPECT_EQ(ReadAll(file), c.text);
+    EXPECT_FALSE(file.bad());
+    TextIn memory;
+    memory.OpenMemory(c.raw);
+    EXPECT_EQ(ReadAll(memory), c.text);
+  }
+}
+
+TEST_F(TextInTest, EndOfFileOnlyAfterTheReadThatFindsNothing) {
+  TextIn in;
+  in.OpenMemory("A");
+  EXPECT_EQ(in.get(), 'A');
+  EXPECT_FALSE(in.eof());
+  EXPECT_EQ(in.get(), -1);
+  EXPECT_TRUE(in.eof());
+  EXPECT_EQ(in.get(), -1);
+  // A byte 0xFF is a character, not the end.
+  in.OpenMemory("\xFF");
+  EXPECT_FALSE(in.eof());
+  EXPECT_EQ(in.get(), 255);
+  EXPECT_FALSE(in.eof());
+}
+
+TEST_F(TextInTest, LargeFilesAcrossBlocksMatchMemory) {
+  // Carriage returns, line feeds and a late 0x1A spread over several blocks,
+  // with runs of carriage returns that fill whole blocks.
+  std::mt19937 rng(7);
+  std::string raw;
+  while (raw.size() < 3 * kBlock + 100) {
+    const int r = std::uniform_int_distribution<int>(0, 19)(rng);
+    raw += r == 0 ? '\r' : r == 1 ? '\n' : static_cast<char>('a' + r);
+  }
+  raw.insert(kBlock - 1, std::string(kBlock + 2, '\r'));
+  std::string withEnd = raw;
+  withEnd.insert(withEnd.size() - 50, "\x1A");
+  for (const std::string& bytes : {raw, withEnd}) {
+    TextIn file;
+    ASSERT_TRUE(file.Open(WriteFile(bytes).c_str()));
+    const std::string fromFile = ReadAll(file);
+    TextIn memory;
+    memory.OpenMemory(bytes);
+    EXPECT_EQ(fromFile, Expected(bytes));
+    EXPECT_EQ(ReadAll(memory), fromFile);
+  }
+}
+
+TEST_F(TextInTest, ADirectorySetsBadAndAMissingFileDoesNotOpen) {
+  TextIn dir;
+  ASSERT_TRUE(dir.Open(dir_.c_str()));
+  EXPECT_EQ(dir.get(), -1);
+  EXPECT_TRUE(dir.bad());
+  EXPECT_TRUE(dir.eof());
+  EXPECT_FALSE(static_cast<bool>(dir));
+
+  TextIn missing;
+  EXPECT_FALSE(missing.Open((dir_ + "/missing").c_str()));
+  EXPECT_EQ(missing.get(), -1);
+  EXPECT_FALSE(missing.bad());
+}
+
+TEST_F(TextInTest, ReopeningStartsAfresh) {
+  TextIn in;
+  in.OpenMemory("X");
+  EXPECT_EQ(ReadAll(in), "X");
+  in.SetOverlong();
+  ASSERT_TRUE(in.Open(WriteFile("Y\r\n").c_str()));
+  EXPECT_FALSE(in.eof());
+  EXPECT_FALSE(in.fail());
+  EXPECT_FALSE(in.overlong());
+  EXPECT_EQ(ReadAll(in), "Y\n");
+  in.Close();
+  EXPECT_EQ(in.get(), -1);
+}
+
+// ReadUntil over a source, as a sequence of (taken, stopped, copied text).
+struct Run {
+  std::size_t taken;
+  bool stopped;
+  std::string copied;
+  bool eof;
+};
+
+Run ReadRun(TextIn& in, std::size_t max, unsigned char stop = '\n') {
+  std::string dst(max, '\0');
+  bool stopped = true;
+  const std::size_t taken =
+      in.ReadUntil(reinterpret_cast<unsigned char*>(&dst[0]), max, stop, &stopped);
+  dst.resize(stopped ? taken - 1 : taken);
+  return Run{taken, stopped, dst, in.eof()};
+}
+
+void ExpectRun(const Run& run, std::size_t taken, bool stopped, const std::string& copied,
+               bool eof) {
+  EXPECT_EQ(run.taken, taken);
+  EXPECT_EQ(run.stopped, stopped);
+  EXPECT_EQ(run.copied, copied);
+  EXPECT_EQ(run.eof, eof);
+}
+
+TEST_F(TextInTest, ReadUntilStopsAtTheStopOrTheLimit) {
+  TextIn in;
+  in.OpenMemory("AB\r\nCDEFG\nH");
+  ExpectRun(ReadRun(in, 10), 3, true, "AB", false);
+  // The stop character counts towards the limit.
+  ExpectRun(ReadRun(in, 3), 3, false, "CDE", false);
+  ExpectRun(ReadRun(in, 3), 3, true, "FG", false);
+  ExpectRun(ReadRun(in, 0), 0, false, "", false);
+  ExpectRun(ReadRun(in, 10), 1, false, "H", true);
+  ExpectRun(ReadRun(in, 10), 0, false, "", true);
+
+  // Taking exactly what is left does not look for the end.
+  in.OpenMemory("AB");
+  ExpectRun(ReadRun(in, 2), 2, false, "AB", false);
+  ExpectRun(ReadRun(in, 2), 0, false, "", true);
+}
+
+TEST_F(TextInTest, ReadUntilAcrossTheBlockBoundary) {
+  // A line that begins in the first block, holds carriage returns at the
+  // boundary and ends in the second block.
+  std::string raw(kBlock - 10, 'a');
+  raw += "\n";
+  raw += "bbbbbbbb\r\r";
+  raw += "ccccc\r\ndd";
+  ASSERT_EQ(raw.size(), kBlock + 10);
+  const std::string path = WriteFile(raw);
+  for (bool fromMemory : {false, true}) {
+    TextIn in;
+    if (fromMemory) {
+      in.OpenMemory(raw);
+    } else {
+      ASSERT_TRUE(in.Open(path.c_str()));
+    }
+    ExpectRun(ReadRun(in, 2 * kBlock), kBlock - 9, true, std::string(kBlock - 10, 'a'), false);
+    ExpectRun(ReadRun(in, 100), 14, true, "bbbbbbbbccccc", false);
+    ExpectRun(ReadRun(in, 100), 2, false, "dd", true);
+    EXPECT_FALSE(in.bad());
+  }
+
+  // A line longer than a block.
+  std::string longLine(kBlock + 500, 'x');
+  TextIn in;
+  ASSERT_TRUE(in.Open(WriteFile(longLine + "\nz").c_str()));
+  ExpectRun(ReadRun(in, 3 * kBlock), kBlock + 501, true, longLine, false);
+  EXPECT_EQ(in.get(), 'z');
+  EXPECT_EQ(in.get(), -1);
+}
+
+}  // namespace
+}  // namespace vardelk
