@@ -39,10 +39,10 @@ struct State {
   Fallback fallback = {};
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+// Constant-initialised, so it is there before any constructor asks for memory.
+State g_state;
+
+inline State& S() { return g_state; }
 
 int ClassOf(std::size_t size) {
   if (size <= 128) return size == 0 ? 0 : static_cast<int>((size + 7) / 8 - 1);
@@ -54,6 +54,10 @@ void Reserve(State& s) {
   void* region = mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (region == MAP_FAILED) return;
+#ifdef MADV_HUGEPAGE
+  // Large pages where the host offers them: far fewer faults for a big board.
+  madvise(region, kRegionSize, MADV_HUGEPAGE);
+#endif
   s.base = s.unused = s.populated = static_cast<unsigned char*>(region);
 }
 
@@ -98,6 +102,21 @@ bool Owns(const void* block) {
   return s.base != nullptr && p >= s.base && p < s.base + kRegionSize;
 }
 
+namespace {
+
+// A block of class c from a new run, or from the fallback heap when the region
+// is full.
+[[gnu::noinline]] void* AllocateFromNewRun(int c, std::size_t size) {
+  State& s = S();
+  if (!NewRun(s, c)) return s.fallback.allocate(size);
+  ClassState& k = s.classes[c];
+  void* block = k.next;
+  k.next += kClassSizes[c];
+  return block;
+}
+
+}  // namespace
+
 void* Allocate(std::size_t size) {
   State& s = S();
   if (size > kLargestSmall) return s.fallback.allocate(size);
@@ -109,9 +128,7 @@ void* Allocate(std::size_t size) {
     return block;
   }
   const std::size_t step = kClassSizes[c];
-  if ((k.next == nullptr || k.next + step > k.end) && !NewRun(s, c)) {
-    return s.fallback.allocate(size);
-  }
+  if (static_cast<std::size_t>(k.end - k.next) < step) return AllocateFromNewRun(c, size);
   void* block = k.next;
   k.next += step;
   return block;

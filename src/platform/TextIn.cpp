@@ -150,7 +150,7 @@ std::size_t TextIn::ReadUntil(unsigned char* dst, std::size_t max, unsigned char
       break;
     }
     const unsigned char* from = buf_ + pos_;
-    const std::size_t span = std::min(end_ - pos_, max - taken + 1);
+    const std::size_t span = std::min(end_ - pos_, max - taken);
     const void* hit = std::memchr(from, stop, span);
     if (hit != nullptr) {
       const std::size_t before =

@@ -264,17 +264,26 @@ std::int16_t TString::CompareNoCase(const char* string1) const {
   }
 }
 
+// The loops work on local copies of the pointer and the length: the text may
+// alias leng as far as the compiler knows, which would keep it from
+// vectorising them.
 void TString::MakeUpper() {
-  for (std::uint16_t i = 0; i < leng; ++i) string[i] = UpperAscii(string[i]);
+  unsigned char* const s = string;
+  const std::uint16_t n = leng;
+  for (std::uint16_t i = 0; i < n; ++i) s[i] = UpperAscii(s[i]);
 }
 
 void TString::MakeLower() {
-  for (std::uint16_t i = 0; i < leng; ++i) string[i] = LowerAscii(string[i]);
+  unsigned char* const s = string;
+  const std::uint16_t n = leng;
+  for (std::uint16_t i = 0; i < n; ++i) s[i] = LowerAscii(s[i]);
 }
 
 void TString::MakeUpChar(unsigned char chrnew, unsigned char chrold) {
-  for (std::uint16_t i = 0; i < leng; ++i) {
-    if (string[i] == chrold) string[i] = chrnew;
+  unsigned char* const s = string;
+  const std::uint16_t n = leng;
+  for (std::uint16_t i = 0; i < n; ++i) {
+    if (s[i] == chrold) s[i] = chrnew;
   }
 }
 

@@ -23,13 +23,16 @@ std::size_t HostUsableSize(void* block) {
   return host != nullptr ? host(block) : 0;
 }
 
-struct Install {
-  Install() {
-    vardelk::heap::SetFallback({__libc_malloc, __libc_free, __libc_realloc, HostUsableSize});
-  }
-};
+bool installed = false;  // constant-initialised: there before any allocation
 
-void EnsureInstalled() { static Install once; }
+[[gnu::noinline]] void Install() {
+  vardelk::heap::SetFallback({__libc_malloc, __libc_free, __libc_realloc, HostUsableSize});
+  installed = true;
+}
+
+inline void EnsureInstalled() {
+  if (__builtin_expect(!installed, 0)) Install();
+}
 
 }  // namespace
 
