@@ -9,8 +9,9 @@ namespace vardelk {
 circuit::circuit() : tag(0) {}
 
 circuit::~circuit() {
-  const std::int16_t n = Items.GetCount();
-  for (std::int16_t i = 0; i < n; ++i) delete Pin(i);
+  for (AList::LObject* node = Items.last; node != nullptr; node = node->next) {
+    delete static_cast<pin*>(node->obj);
+  }
 }
 
 void circuit::SortPins() {

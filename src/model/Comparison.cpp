@@ -9,15 +9,20 @@ namespace vardelk {
 
 namespace {
 
-// A pin as the matching sorts it: the first eight bytes of its key, the
-// device, a zero byte and the namepin, read as a big-endian number. Keys are
-// ordered as their pins are (ComparePin) as long as no text holds a zero byte,
-// which no reader lets through; a tie of the first eight bytes is settled on
-// the texts themselves.
+// A pin as the matching sorts it. Its key is the device, a zero byte and the
+// namepin, each text taken up to its first zero byte as every comparison of
+// texts does; keys order as their pins do (ComparePin). The first fifteen
+// bytes of the key, padded with zeros, and then its length (255 for a longer
+// key) are read as one big-endian number of 128 bits in `high` and `low`, so
+// most pins are ordered and told apart without looking at their texts again.
 struct PinKey {
-  std::uint64_t prefix;
+  std::uint64_t high;
+  std::uint64_t low;
   pin* p;
 };
+
+constexpr unsigned kKeyBytes = 15;
+constexpr unsigned char kLongKey = 255;
 
 std::uint64_t Mix(std::uint64_t x) {
   x ^= x >> 31;
@@ -28,121 +33,150 @@ std::uint64_t Mix(std::uint64_t x) {
   return x;
 }
 
-std::uint64_t HashBytes(std::uint64_t h, const unsigned char* s, std::uint16_t n) {
-  std::uint16_t i = 0;
+std::uint64_t BigEndian(const unsigned char* b) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | b[i];
+  return v;
+}
+
+std::size_t TextLength(const TString& t) { return strnlen(t.GetBuffer(), t.leng); }
+
+std::uint64_t HashBytes(std::uint64_t h, const unsigned char* s, std::size_t n) {
+  std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, s + i, 8);
     h = Mix(h ^ word);
   }
   std::uint64_t tail = 0;
-  std::memcpy(&tail, s + i, static_cast<std::size_t>(n - i));
-  return Mix(h ^ tail ^ (std::uint64_t{n} << 56));
+  std::memcpy(&tail, s + i, n - i);
+  return Mix(h ^ tail ^ (std::uint64_t{n} << 48));
 }
 
-std::uint16_t KeyLength(const pin* p) {
-  return static_cast<std::uint16_t>(p->device.leng + 1 + p->namepin.leng);
+// The key of a pin and, through *hash, a hash of the whole key.
+PinKey MakeKey(pin* p, std::uint64_t* hash) {
+  const std::size_t d = TextLength(p->device);
+  const std::size_t n = TextLength(p->namepin);
+  unsigned char head[16] = {};
+  std::memcpy(head, p->device.string, d < kKeyBytes ? d : kKeyBytes);
+  if (d + 1 < kKeyBytes) {
+    const std::size_t room = kKeyBytes - d - 1;
+    std::memcpy(head + d + 1, p->namepin.string, n < room ? n : room);
+  }
+  const std::size_t length = d + 1 + n;
+  const bool isLong = length > kKeyBytes;
+  head[15] = isLong ? kLongKey : static_cast<unsigned char>(length);
+  const PinKey key{BigEndian(head), BigEndian(head + 8), p};
+  if (!isLong) {
+    *hash = Mix(key.high ^ Mix(key.low));
+  } else {
+    *hash = HashBytes(HashBytes(0x9e3779b97f4a7c15ULL, p->device.string, d), p->namepin.string, n);
+  }
+  return key;
 }
 
-// The full order of two pins of texts without zero bytes.
+// The order of two texts up to their first zero bytes.
 int TextOrder(const TString& a, const TString& b) {
-  const std::uint16_t n = a.leng < b.leng ? a.leng : b.leng;
+  const std::size_t la = TextLength(a);
+  const std::size_t lb = TextLength(b);
+  const std::size_t n = la < lb ? la : lb;
   const int c = n == 0 ? 0 : std::memcmp(a.string, b.string, n);
   if (c != 0) return c;
-  return static_cast<int>(a.leng) - static_cast<int>(b.leng);
+  return la < lb ? -1 : (la > lb ? 1 : 0);
+}
+
+// The order of two pins whose keys agree in their first fifteen bytes and are
+// both longer than that.
+int LongKeyOrder(const pin* a, const pin* b) {
+  const int byDevice = TextOrder(a->device, b->device);
+  return byDevice != 0 ? byDevice : TextOrder(a->namepin, b->namepin);
 }
 
 bool KeyBefore(const PinKey& a, const PinKey& b) {
-  if (a.prefix != b.prefix) return a.prefix < b.prefix;
-  const int byDevice = TextOrder(a.p->device, b.p->device);
-  if (byDevice != 0) return byDevice < 0;
-  return TextOrder(a.p->namepin, b.p->namepin) < 0;
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
+  return (a.low & 0xff) == kLongKey && LongKeyOrder(a.p, b.p) < 0;
 }
 
 bool SameKey(const PinKey& a, const PinKey& b) {
-  if (a.prefix != b.prefix) return false;
-  const std::uint16_t length = KeyLength(a.p);
-  if (length != KeyLength(b.p)) return false;
-  if (length <= 8) return true;  // the prefix held the whole key
-  return TextOrder(a.p->device, b.p->device) == 0 && TextOrder(a.p->namepin, b.p->namepin) == 0;
+  if (a.high != b.high || a.low != b.low) return false;
+  return (a.low & 0xff) != kLongKey || LongKeyOrder(a.p, b.p) == 0;
 }
 
-// The nets of one netlist with their pins sorted aside: the nets themselves
-// keep their pin order until the matching decides which of them it sorts.
+// The keys of one net's pins in read order, with the hash of the multiset.
+std::uint64_t GatherKeys(const circuit& net, std::vector<PinKey>& keys) {
+  const std::int16_t pins = net.Items.GetCount();
+  std::uint64_t sum = static_cast<std::uint64_t>(pins);
+  for (AList::LObject* node = pins > 0 ? net.Items.NodeAt(0) : nullptr; node != nullptr;
+       node = node->prev) {
+    std::uint64_t h;
+    keys.push_back(MakeKey(static_cast<pin*>(node->obj), &h));
+    sum += h;  // a sum: the order of the pins does not count
+  }
+  return Mix(sum);
+}
+
+void SortKeys(PinKey* from, PinKey* to) {
+  if (!std::is_sorted(from, to, KeyBefore)) std::sort(from, to, KeyBefore);
+}
+
+// Puts the sorted pins into the nodes of the net, in order.
+void StoreKeys(circuit& net, const PinKey* key) {
+  const std::int16_t pins = net.Items.GetCount();
+  for (AList::LObject* node = pins > 0 ? net.Items.NodeAt(0) : nullptr; node != nullptr;
+       node = node->prev) {
+    node->obj = (key++)->p;
+  }
+}
+
+bool SameKeys(const PinKey* a, std::size_t na, const PinKey* b, std::size_t nb) {
+  if (na != nb) return false;
+  for (std::size_t k = 0; k < na; ++k) {
+    if (!SameKey(a[k], b[k])) return false;
+  }
+  return true;
+}
+
+// The nets of the second netlist with their pins sorted aside: the nets
+// themselves keep their pin order until the matching decides which of them it
+// sorts.
 struct SortedNets {
   std::vector<circuit*> nets;
   std::vector<PinKey> keys;          // the sorted pins of all nets, net after net
   std::vector<std::uint32_t> start;  // where the pins of net i begin; one more at the end
   std::vector<std::uint64_t> hash;   // of the pin multiset of net i
-  bool zeroBytes = false;            // some text holds a zero byte
 
   explicit SortedNets(const netlist& list);
-  std::uint32_t Size(std::size_t i) const { return start[i + 1] - start[i]; }
+  std::size_t Size(std::size_t i) const { return start[i + 1] - start[i]; }
   const PinKey* Keys(std::size_t i) const { return keys.data() + start[i]; }
-  void Store(std::size_t i) const;
-
- private:
-  std::uint64_t AddPin(pin* p);
 };
-
-std::uint64_t SortedNets::AddPin(pin* p) {
-  unsigned char head[8] = {};
-  const std::uint16_t d = p->device.leng;
-  const std::uint16_t n = p->namepin.leng;
-  std::memcpy(head, p->device.string, d < 8 ? d : 8);
-  if (d < 7) std::memcpy(head + d + 1, p->namepin.string, n < 7 - d ? n : 7u - d);
-  std::uint64_t prefix = 0;
-  for (unsigned char byte : head) prefix = (prefix << 8) | byte;
-  keys.push_back(PinKey{prefix, p});
-  if (std::memchr(p->device.string, 0, d) != nullptr ||
-      std::memchr(p->namepin.string, 0, n) != nullptr) {
-    zeroBytes = true;
-  }
-  return Mix(HashBytes(HashBytes(0x9e3779b97f4a7c15ULL, p->device.string, d), p->namepin.string,
-                       n));
-}
 
 SortedNets::SortedNets(const netlist& list) {
   const std::int16_t count = list.Items.GetCount();
   nets.reserve(static_cast<std::size_t>(count));
   start.reserve(static_cast<std::size_t>(count) + 1);
   hash.reserve(static_cast<std::size_t>(count));
-  start.push_back(0);
+  std::size_t pins = 0;
   for (AList::LObject* node = count > 0 ? list.Items.NodeAt(0) : nullptr; node != nullptr;
        node = node->prev) {
-    auto* net = static_cast<circuit*>(node->obj);
-    nets.push_back(net);
-    const std::int16_t pins = net->Items.GetCount();
-    std::uint64_t h = static_cast<std::uint64_t>(pins);
-    for (AList::LObject* p = pins > 0 ? net->Items.NodeAt(0) : nullptr; p != nullptr; p = p->prev) {
-      h += AddPin(static_cast<pin*>(p->obj));  // a sum: the order of the pins does not count
-    }
-    const auto from = keys.begin() + start.back();
-    if (!std::is_sorted(from, keys.end(), KeyBefore)) std::sort(from, keys.end(), KeyBefore);
+    nets.push_back(static_cast<circuit*>(node->obj));
+    pins += static_cast<std::size_t>(nets.back()->Items.GetCount());
+  }
+  keys.reserve(pins);
+  start.push_back(0);
+  for (const circuit* net : nets) {
+    hash.push_back(GatherKeys(*net, keys));
+    SortKeys(keys.data() + start.back(), keys.data() + keys.size());
     start.push_back(static_cast<std::uint32_t>(keys.size()));
-    hash.push_back(Mix(h));
   }
 }
 
-void SortedNets::Store(std::size_t i) const {
-  const PinKey* key = Keys(i);
-  const std::int16_t pins = nets[i]->Items.GetCount();
-  for (AList::LObject* p = pins > 0 ? nets[i]->Items.NodeAt(0) : nullptr; p != nullptr;
-       p = p->prev) {
-    p->obj = (key++)->p;
-  }
-}
-
-bool SamePins(const SortedNets& a, std::size_t i, const SortedNets& b, std::size_t j) {
-  const std::uint32_t n = a.Size(i);
-  if (b.Size(j) != n || a.hash[i] != b.hash[j]) return false;
-  const PinKey* p = a.Keys(i);
-  const PinKey* q = b.Keys(j);
-  for (std::uint32_t k = 0; k < n; ++k) {
-    if (!SameKey(p[k], q[k])) return false;
-  }
-  return true;
-}
+// One net of the first netlist, its keys sorted.
+struct Probe {
+  const PinKey* keys;
+  std::size_t size;
+  std::uint64_t hash;
+};
 
 // The unpaired nets of the second netlist, grouped by their pin multiset; each
 // group a queue in list order. Groups are found through an open-addressing
@@ -150,12 +184,13 @@ bool SamePins(const SortedNets& a, std::size_t i, const SortedNets& b, std::size
 class PartnerIndex {
  public:
   explicit PartnerIndex(const SortedNets& b);
-  // Takes the first unpaired net of `b` with the pins of net i of `a`; -1 when
+  // Takes the first unpaired net of `b` with the pins of `probe`; -1 when
   // there is none.
-  std::int32_t Take(const SortedNets& a, std::size_t i);
+  std::int32_t Take(const Probe& probe);
 
   std::int32_t unpaired = 0;
-  // Whether net j of `b` was unpaired when the matching began.
+  // For net j of `b`: 0 when it was paired before the matching began, 1 while
+  // it is unpaired, 2 once it is paired.
   std::vector<char> candidate;
 
  private:
@@ -164,9 +199,8 @@ class PartnerIndex {
     std::int32_t tail;
     std::int32_t rep;  // a net of the group, to compare against
   };
-  // The slot of the group of net i of `from`, or of the empty slot where it
-  // would go.
-  std::size_t Find(const SortedNets& from, std::size_t i) const;
+  // The slot of the group of `probe`, or the empty slot where it would go.
+  std::size_t Find(const Probe& probe) const;
 
   const SortedNets& b_;
   std::vector<Group> groups_;
@@ -186,7 +220,7 @@ PartnerIndex::PartnerIndex(const SortedNets& b)
     ++unpaired;
     candidate[j] = 1;
     const auto jj = static_cast<std::int32_t>(j);
-    const std::size_t slot = Find(b, j);
+    const std::size_t slot = Find(Probe{b.Keys(j), b.Size(j), b.hash[j]});
     if (slots_[slot] < 0) {
       slots_[slot] = static_cast<std::int32_t>(groups_.size());
       groups_.push_back(Group{jj, jj, jj});
@@ -198,31 +232,28 @@ PartnerIndex::PartnerIndex(const SortedNets& b)
   }
 }
 
-std::size_t PartnerIndex::Find(const SortedNets& from, std::size_t i) const {
-  for (std::size_t slot = from.hash[i] & mask_;; slot = (slot + 1) & mask_) {
+std::size_t PartnerIndex::Find(const Probe& probe) const {
+  for (std::size_t slot = probe.hash & mask_;; slot = (slot + 1) & mask_) {
     const std::int32_t g = slots_[slot];
     if (g < 0) return slot;
     const auto rep = static_cast<std::size_t>(groups_[static_cast<std::size_t>(g)].rep);
-    if (SamePins(from, i, b_, rep)) return slot;
+    if (b_.hash[rep] == probe.hash &&
+        SameKeys(probe.keys, probe.size, b_.Keys(rep), b_.Size(rep))) {
+      return slot;
+    }
   }
 }
 
-std::int32_t PartnerIndex::Take(const SortedNets& a, std::size_t i) {
-  const std::int32_t g = slots_[Find(a, i)];
+std::int32_t PartnerIndex::Take(const Probe& probe) {
+  const std::int32_t g = slots_[Find(probe)];
   if (g < 0) return -1;
   Group& group = groups_[static_cast<std::size_t>(g)];
   const std::int32_t j = group.head;
   if (j < 0) return -1;
   group.head = nextInQueue_[static_cast<std::size_t>(j)];
   --unpaired;
+  candidate[static_cast<std::size_t>(j)] = 2;
   return j;
-}
-
-bool AllTagged(const SortedNets& nets) {
-  for (const circuit* net : nets.nets) {
-    if (net->tag == 0) return false;
-  }
-  return true;
 }
 
 bool AllTagged(const netlist& list) {
@@ -260,21 +291,29 @@ std::int16_t PairNetsByWalk(netlist& a, netlist& b) {
 // or one whose partner stands later in the list.
 std::int16_t netlist::operator==(netlist& obj2) {
   if (&obj2 == this) return PairNetsByWalk(*this, obj2);
-  const SortedNets a(*this);
   const SortedNets b(obj2);
-  if (a.zeroBytes || b.zeroBytes) return PairNetsByWalk(*this, obj2);
   PartnerIndex index(b);
 
-  bool fullWalk = false;
+  bool untagged = false;  // some net of this netlist is left without partner
+  bool fullWalk = false;  // ... after a walk over the whole of obj2
   std::int32_t furthestPartner = -1;
-  for (std::size_t i = 0; i < a.nets.size(); ++i) {
-    circuit* c = a.nets[i];
+  std::vector<PinKey> keys;
+  const std::int16_t count = Items.GetCount();
+  for (AList::LObject* node = count > 0 ? Items.NodeAt(0) : nullptr; node != nullptr;
+       node = node->prev) {
+    auto* c = static_cast<circuit*>(node->obj);
     c->tag = 0;
-    if (index.unpaired == 0) continue;
-    a.Store(i);
-    const std::int32_t j = index.Take(a, i);
+    if (index.unpaired == 0) {
+      untagged = true;
+      continue;
+    }
+    keys.clear();
+    const std::uint64_t hash = GatherKeys(*c, keys);
+    SortKeys(keys.data(), keys.data() + keys.size());
+    StoreKeys(*c, keys.data());
+    const std::int32_t j = index.Take(Probe{keys.data(), keys.size(), hash});
     if (j < 0) {
-      fullWalk = true;
+      untagged = fullWalk = true;
       continue;
     }
     c->tag = 1;
@@ -282,11 +321,15 @@ std::int16_t netlist::operator==(netlist& obj2) {
     furthestPartner = std::max(furthestPartner, j);
   }
   for (std::size_t j = 0; j < b.nets.size(); ++j) {
-    const bool reached = b.nets[j]->tag != 0 || fullWalk ||
-                         static_cast<std::int32_t>(j) <= furthestPartner;
-    if (index.candidate[j] && reached) b.Store(j);
+    const char state = index.candidate[j];
+    const bool reached =
+        state == 2 || fullWalk || static_cast<std::int32_t>(j) <= furthestPartner;
+    if (state != 0 && reached) StoreKeys(*b.nets[j], b.Keys(j));
   }
-  return AllTagged(a) && AllTagged(b) ? -1 : 0;
+  // Every net of this netlist is tagged when none went without a partner;
+  // every net of obj2 when no candidate is left unpaired (the others carried a
+  // tag from before).
+  return !untagged && index.unpaired == 0 ? -1 : 0;
 }
 
 }  // namespace vardelk

@@ -8,7 +8,14 @@ namespace vardelk {
 
 namespace {
 
-bool IsSeparator(unsigned char c) { return c == ' ' || c == ',' || c == ';'; }
+// The separators of an item list: space, comma and semicolon.
+struct SeparatorTable {
+  bool is[256] = {};
+  constexpr SeparatorTable() : is() { is[' '] = is[','] = is[';'] = true; }
+};
+constexpr SeparatorTable kSeparators;
+
+bool IsSeparator(unsigned char c) { return kSeparators.is[c]; }
 
 // Calls take(start, length) for each maximal non-empty run of `text` that holds
 // no space, comma or semicolon, in order; stops early when take returns false.
@@ -47,10 +54,12 @@ const char* ReadFaultText(std::int16_t fault) {
 netlist::netlist() : mode(0), fault(kNoFault) {}
 
 netlist::~netlist() {
-  const std::int16_t nets = Items.GetCount();
-  for (std::int16_t i = 0; i < nets; ++i) delete Net(i);
-  const std::int16_t entries = TComp.GetCount();
-  for (std::int16_t i = 0; i < entries; ++i) delete Entry(i);
+  for (AList::LObject* node = Items.last; node != nullptr; node = node->next) {
+    delete static_cast<circuit*>(node->obj);
+  }
+  for (AList::LObject* node = TComp.last; node != nullptr; node = node->next) {
+    delete static_cast<CompName*>(node->obj);
+  }
 }
 
 bool netlist::Gather(const unsigned char* text, std::uint16_t count) {

@@ -12,7 +12,6 @@ namespace {
 constexpr std::size_t kRegionSize = std::size_t{1} << 30;  // reserved, touched as used
 constexpr std::size_t kRunSize = std::size_t{1} << 16;     // one size class per run
 constexpr std::size_t kRuns = kRegionSize / kRunSize;
-constexpr std::size_t kPopulateStep = std::size_t{2} << 20;  // faulted in ahead of use
 
 // Multiples of 8 up to 128, then four wider classes up to 256.
 constexpr std::size_t kClassSizes[] = {8,  16, 24, 32, 40,  48,  56,  64,  72,  80,  88,  96,
@@ -33,7 +32,6 @@ struct State {
   bool tried = false;
   unsigned char* base = nullptr;  // null when no region could be had
   unsigned char* unused = nullptr;
-  unsigned char* populated = nullptr;
   ClassState classes[kClasses] = {};
   unsigned char runClass[kRuns] = {};
   Fallback fallback = {};
@@ -58,21 +56,7 @@ void Reserve(State& s) {
   // Large pages where the host offers them: far fewer faults for a big board.
   madvise(region, kRegionSize, MADV_HUGEPAGE);
 #endif
-  s.base = s.unused = s.populated = static_cast<unsigned char*>(region);
-}
-
-// Faults the pages of the region in ahead of the runs, a few megabytes at a
-// time, which costs the host less than one fault per page as blocks are used.
-void Populate(State& s, unsigned char* upTo) {
-#ifdef MADV_POPULATE_WRITE
-  while (s.populated < upTo && s.populated < s.base + kRegionSize) {
-    madvise(s.populated, kPopulateStep, MADV_POPULATE_WRITE);
-    s.populated += kPopulateStep;
-  }
-#else
-  (void)s;
-  (void)upTo;
-#endif
+  s.base = s.unused = static_cast<unsigned char*>(region);
 }
 
 bool NewRun(State& s, int c) {
@@ -80,7 +64,6 @@ bool NewRun(State& s, int c) {
   if (s.base == nullptr || s.unused + kRunSize > s.base + kRegionSize) return false;
   unsigned char* run = s.unused;
   s.unused += kRunSize;
-  Populate(s, s.unused);
   s.runClass[static_cast<std::size_t>(run - s.base) / kRunSize] = static_cast<unsigned char>(c);
   s.classes[c].next = run;
   s.classes[c].end = run + kRunSize;

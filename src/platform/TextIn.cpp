@@ -28,9 +28,16 @@ std::size_t CleanBlock(unsigned char* block, std::size_t size, bool* endOfText) 
   unsigned char* const end = block + size;
   unsigned char* cr = static_cast<unsigned char*>(std::memchr(block, kCarriageReturn, size));
   if (cr == nullptr) return size;
+  // The runs between carriage returns move down, one move per run.
   unsigned char* out = cr;
-  for (const unsigned char* in = cr + 1; in < end; ++in) {
-    if (*in != kCarriageReturn) *out++ = *in;
+  const unsigned char* in = cr + 1;
+  while (in < end) {
+    const auto* next = static_cast<const unsigned char*>(
+        std::memchr(in, kCarriageReturn, static_cast<std::size_t>(end - in)));
+    const std::size_t run = static_cast<std::size_t>((next != nullptr ? next : end) - in);
+    std::memmove(out, in, run);
+    out += run;
+    in += run + 1;
   }
   return static_cast<std::size_t>(out - block);
 }
