@@ -14,7 +14,8 @@ enum Section : std::int16_t { kBeforeKeywords = 0, kParts = 1, kNets = 2 };
 
 const unsigned char* FindByte(const unsigned char* from, const unsigned char* end,
                               unsigned char c) {
-  return static_cast<const unsigned char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+  return static_cast<const unsigned char*>(
+      std::memchr(from, c, static_cast<std::size_t>(end - from)));
 }
 
 // One line of a PARTS or NETS section: statements "name = items ;", which
@@ -82,10 +83,14 @@ std::int16_t netlist::ReadALT(TextIn& in) {
 }
 
 void netlist::WriteALT(TextOut& os) const {
-  os << "\nBOARD = ORCAD.PCB;\n" << "\n" << "PARTS\n" << "\n";
+  os << "\nBOARD = ORCAD.PCB;\n"
+     << "\n"
+     << "PARTS\n"
+     << "\n";
   const std::int16_t entries = TComp.GetCount();
   for (std::int16_t i = 0; i < entries; ++i) os << *Entry(i);
-  os << "\nNETS\n" << "\n";
+  os << "\nNETS\n"
+     << "\n";
   const std::int16_t nets = Items.GetCount();
   for (std::int16_t i = 0; i < nets; ++i) os << *Net(i);
 }

@@ -2,9 +2,7 @@
 
 namespace vardelk {
 
-TextOut& operator<<(TextOut& os, const pin& pp) {
-  return os << pp.device << "/" << pp.namepin;
-}
+TextOut& operator<<(TextOut& os, const pin& pp) { return os << pp.device << "/" << pp.namepin; }
 
 TextOut& operator<<(TextOut& os, const CompName& cname) {
   return os << cname.Comp << " = " << cname.Name << ";\n";

@@ -322,8 +322,7 @@ std::int16_t netlist::operator==(netlist& obj2) {
   }
   for (std::size_t j = 0; j < b.nets.size(); ++j) {
     const char state = index.candidate[j];
-    const bool reached =
-        state == 2 || fullWalk || static_cast<std::int32_t>(j) <= furthestPartner;
+    const bool reached = state == 2 || fullWalk || static_cast<std::int32_t>(j) <= furthestPartner;
     if (state != 0 && reached) StoreKeys(*b.nets[j], b.Keys(j));
   }
   // Every net of this netlist is tagged when none went without a partner;

@@ -14,8 +14,8 @@ constexpr std::size_t kRunSize = std::size_t{1} << 16;     // one size class per
 constexpr std::size_t kRuns = kRegionSize / kRunSize;
 
 // Multiples of 8 up to 128, then four wider classes up to 256.
-constexpr std::size_t kClassSizes[] = {8,  16, 24, 32, 40,  48,  56,  64,  72,  80,  88,  96,
-                                       104, 112, 120, 128, 160, 192, 224, 256};
+constexpr std::size_t kClassSizes[] = {8,  16, 24,  32,  40,  48,  56,  64,  72,  80,
+                                       88, 96, 104, 112, 120, 128, 160, 192, 224, 256};
 constexpr int kClasses = sizeof kClassSizes / sizeof kClassSizes[0];
 
 struct FreeBlock {

@@ -60,7 +60,8 @@ void Compare() {
   err = wrl.ReadFromFileALT(arg3);
   if (err != 0) ReadFailure(arg3, wrl);
   if ((alt == wrl) != 0) {
-    Console() << " netlist equal " << alt.Items.GetCount() << " nets! " << "\nok!\n";
+    Console() << " netlist equal " << alt.Items.GetCount() << " nets! "
+              << "\nok!\n";
     return;
   }
   ReportMismatch();
