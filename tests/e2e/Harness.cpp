@@ -82,7 +82,8 @@ std::vector<std::string> Scratch::List() const {
   return names;
 }
 
-RunResult Scratch::Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix) const {
+RunResult Scratch::Vardelk(const std::vector<std::string>& args,
+                           const std::string& shellPrefix) const {
   int pipefd[2];
   if (pipe(pipefd) != 0) std::abort();
   const pid_t child = fork();

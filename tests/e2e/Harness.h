@@ -33,7 +33,8 @@ class Scratch {
 
   // Runs the binary with `args` in this directory. `shellPrefix`, when given,
   // is run by /bin/sh before exec (for ulimit and the like).
-  RunResult Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix = "") const;
+  RunResult Vardelk(const std::vector<std::string>& args,
+                    const std::string& shellPrefix = "") const;
 
  private:
   std::string dir_;

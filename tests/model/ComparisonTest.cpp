@@ -88,10 +88,10 @@ TEST(NetlistCompareTest, APinListedTwiceIsNoPartner) {
 // matches and leftovers on both sides are common. The hashed matching must
 // leave exactly the tags and pin orders of the direct walk.
 std::string RandomNets(std::mt19937& rng, int count) {
-  static const char* const pool[] = {"A/1 B/1",     "B/1 A/1",      "A/1 C/1",   "C/1 A/1 B/1",
-                                     "A/1 A/1 B/1", "B/1 A/1 A/1",  "X/2 Y/3",   "Y/3 X/2",
-                                     "J1 K2",       "K2 L3",        "A/1 B/10",  "A/10 B/1",
-                                     "U1/1 U10/1 U2/1", "U2/1 U1/1 U10/1", "Q/9 P/9"};
+  static const char* const pool[] = {
+      "A/1 B/1",     "B/1 A/1",  "A/1 C/1",         "C/1 A/1 B/1",     "A/1 A/1 B/1",
+      "B/1 A/1 A/1", "X/2 Y/3",  "Y/3 X/2",         "J1 K2",           "K2 L3",
+      "A/1 B/10",    "A/10 B/1", "U1/1 U10/1 U2/1", "U2/1 U1/1 U10/1", "Q/9 P/9"};
   std::string text;
   for (int i = 0; i < count; ++i) {
     text += "N" + std::to_string(i) + " = " + pool[rng() % (sizeof pool / sizeof pool[0])] + ";\n";
