@@ -6,7 +6,7 @@ VARDELK := $(CURDIR)/$(BUILD)/release/vardelk
 EX := $(CURDIR)/examples
 DEMO := $(BUILD)/demo
 
-.PHONY: all release demo test bench fuzz clean
+.PHONY: all release demo test sanitize fuzz bench clean
 
 all: release
 
@@ -33,6 +33,19 @@ test:
 	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)/test -j $(JOBS)
 	ctest --test-dir $(BUILD)/test --output-on-failure -j $(JOBS)
+
+# The unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	.ci/sanitize.sh
+
+# Each libFuzzer target for FUZZ_SECONDS (clang).
+FUZZ_SECONDS ?= 60
+fuzz:
+	fuzz/run.sh $(FUZZ_SECONDS)
+
+# The benchmarks and the end-to-end timings of bench/README.md.
+bench:
+	bench/run.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -68,6 +68,11 @@ void TextOut::Drain() {
 }
 
 void TextOut::Store(const unsigned char* data, std::size_t size) {
+  if (!toMemory_ && buf_ != nullptr && size <= kBufferSize - used_) {
+    std::memcpy(buf_ + used_, data, size);
+    used_ += size;
+    return;
+  }
   if (toMemory_) {
     memory_.append(reinterpret_cast<const char*>(data), size);
     return;
@@ -97,6 +102,17 @@ void TextOut::Write(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   if (!textMode_) {
     Store(bytes, size);
+    return;
+  }
+  // A short piece goes straight into the buffer when it fits even with every
+  // byte doubled: the pieces of a netlist's text forms are mostly a few bytes.
+  if (!toMemory_ && buf_ != nullptr && size <= 64 && 2 * size <= kBufferSize - used_) {
+    unsigned char* out = buf_ + used_;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (bytes[i] == '\n') *out++ = '\r';
+      *out++ = bytes[i];
+    }
+    used_ = static_cast<std::size_t>(out - buf_);
     return;
   }
   // Each run up to a line feed goes as one piece, the line feed as CR LF.
