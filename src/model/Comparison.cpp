@@ -202,10 +202,17 @@ class PartnerIndex {
   // The slot of the group of `probe`, or the empty slot where it would go.
   std::size_t Find(const Probe& probe) const;
 
+  // A slot holds the hash of its group beside the group's number (-1 for an
+  // empty slot), so that a probe looks at nothing else until the hashes agree.
+  struct Slot {
+    std::uint64_t hash;
+    std::int32_t group;
+  };
+
   const SortedNets& b_;
   std::vector<Group> groups_;
   std::vector<std::int32_t> nextInQueue_;
-  std::vector<std::int32_t> slots_;  // group numbers, -1 for an empty slot
+  std::vector<Slot> slots_;
   std::size_t mask_;
 };
 
@@ -213,7 +220,7 @@ PartnerIndex::PartnerIndex(const SortedNets& b)
     : candidate(b.nets.size(), 0), b_(b), nextInQueue_(b.nets.size(), -1) {
   std::size_t capacity = 16;
   while (capacity < 2 * b.nets.size()) capacity *= 2;
-  slots_.assign(capacity, -1);
+  slots_.assign(capacity, Slot{0, -1});
   mask_ = capacity - 1;
   for (std::size_t j = 0; j < b.nets.size(); ++j) {
     if (b.nets[j]->tag != 0) continue;  // paired before: no candidate
@@ -221,12 +228,12 @@ PartnerIndex::PartnerIndex(const SortedNets& b)
     candidate[j] = 1;
     const auto jj = static_cast<std::int32_t>(j);
     const std::size_t slot = Find(Probe{b.Keys(j), b.Size(j), b.hash[j]});
-    if (slots_[slot] < 0) {
-      slots_[slot] = static_cast<std::int32_t>(groups_.size());
+    if (slots_[slot].group < 0) {
+      slots_[slot] = Slot{b.hash[j], static_cast<std::int32_t>(groups_.size())};
       groups_.push_back(Group{jj, jj, jj});
       continue;
     }
-    Group& group = groups_[static_cast<std::size_t>(slots_[slot])];
+    Group& group = groups_[static_cast<std::size_t>(slots_[slot].group)];
     nextInQueue_[static_cast<std::size_t>(group.tail)] = jj;
     group.tail = jj;
   }
@@ -234,18 +241,16 @@ PartnerIndex::PartnerIndex(const SortedNets& b)
 
 std::size_t PartnerIndex::Find(const Probe& probe) const {
   for (std::size_t slot = probe.hash & mask_;; slot = (slot + 1) & mask_) {
-    const std::int32_t g = slots_[slot];
-    if (g < 0) return slot;
-    const auto rep = static_cast<std::size_t>(groups_[static_cast<std::size_t>(g)].rep);
-    if (b_.hash[rep] == probe.hash &&
-        SameKeys(probe.keys, probe.size, b_.Keys(rep), b_.Size(rep))) {
-      return slot;
-    }
+    const Slot& at = slots_[slot];
+    if (at.group < 0) return slot;
+    if (at.hash != probe.hash) continue;
+    const auto rep = static_cast<std::size_t>(groups_[static_cast<std::size_t>(at.group)].rep);
+    if (SameKeys(probe.keys, probe.size, b_.Keys(rep), b_.Size(rep))) return slot;
   }
 }
 
 std::int32_t PartnerIndex::Take(const Probe& probe) {
-  const std::int32_t g = slots_[Find(probe)];
+  const std::int32_t g = slots_[Find(probe)].group;
   if (g < 0) return -1;
   Group& group = groups_[static_cast<std::size_t>(g)];
   const std::int32_t j = group.head;

@@ -183,7 +183,15 @@ TextOut& Console() {
 
 void ExitProcess(int status) {
   if (!Console().Flush()) status = kTroubleStatus;
+#if VARDELK_QUICK_EXIT
+  // Nothing is left to say or write: the host takes back the memory of the
+  // netlists at once, instead of their destructors giving it back block by
+  // block. (Debug and sanitizer builds tear everything down, so that leak
+  // checkers see every destructor at work.)
+  std::_Exit(status);
+#else
   std::exit(status);
+#endif
 }
 
 }  // namespace vardelk
