@@ -34,12 +34,19 @@ std::uint64_t Mix(std::uint64_t x) {
 }
 
 std::uint64_t BigEndian(const unsigned char* b) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = (v << 8) | b[i];
-  return v;
+  std::uint64_t v;
+  std::memcpy(&v, b, 8);
+  return __builtin_bswap64(v);
 }
 
-std::size_t TextLength(const TString& t) { return strnlen(t.GetBuffer(), t.leng); }
+// The length of a text up to its first zero byte.
+std::size_t TextLength(const TString& t) {
+  const unsigned char* s = t.string;
+  const std::size_t n = t.leng;
+  std::size_t i = 0;
+  while (i < n && s[i] != 0) ++i;
+  return i;
+}
 
 std::uint64_t HashBytes(std::uint64_t h, const unsigned char* s, std::size_t n) {
   std::size_t i = 0;
@@ -58,11 +65,10 @@ PinKey MakeKey(pin* p, std::uint64_t* hash) {
   const std::size_t d = TextLength(p->device);
   const std::size_t n = TextLength(p->namepin);
   unsigned char head[16] = {};
-  std::memcpy(head, p->device.string, d < kKeyBytes ? d : kKeyBytes);
-  if (d + 1 < kKeyBytes) {
-    const std::size_t room = kKeyBytes - d - 1;
-    std::memcpy(head + d + 1, p->namepin.string, n < room ? n : room);
-  }
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < d && at < kKeyBytes; ++i) head[at++] = p->device.string[i];
+  ++at;  // the zero byte between the two texts
+  for (std::size_t i = 0; i < n && at < kKeyBytes; ++i) head[at++] = p->namepin.string[i];
   const std::size_t length = d + 1 + n;
   const bool isLong = length > kKeyBytes;
   head[15] = isLong ? kLongKey : static_cast<unsigned char>(length);

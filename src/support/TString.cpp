@@ -165,6 +165,16 @@ TString& TString::Assign(const unsigned char* text, std::uint16_t count) {
     Change(copy);
     return *this;
   }
+  if (leng == 0) {
+    // The common case of a new string: one block, straight from the heap.
+    void* block = std::malloc(std::size_t{count} + 1);
+    if (block == nullptr) OutOfMemory();
+    string = static_cast<unsigned char*>(block);
+    std::memcpy(string, text, count);
+    string[count] = 0;
+    leng = count;
+    return *this;
+  }
   Resize(count);
   std::memcpy(string, text, count);
   return *this;

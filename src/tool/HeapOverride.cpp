@@ -68,13 +68,25 @@ std::size_t malloc_usable_size(void* block) {
 
 // The plain forms of new and delete go straight to the heap above; the
 // aligned forms stay with the host's library, whose blocks free() hands back.
-void* operator new(std::size_t size) {
+namespace {
+
+// What new does when the heap gives no block: the new-handler's turn.
+[[gnu::noinline]] void* NewAfterHandler(std::size_t size) {
   for (;;) {
-    if (void* block = malloc(size == 0 ? 1 : size)) return block;
     std::new_handler handler = std::get_new_handler();
     if (handler == nullptr) throw std::bad_alloc();
     handler();
+    if (void* block = malloc(size)) return block;
   }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (size == 0) size = 1;
+  void* block = malloc(size);
+  if (__builtin_expect(block != nullptr, 1)) return block;
+  return NewAfterHandler(size);
 }
 
 void* operator new[](std::size_t size) { return operator new(size); }

@@ -29,6 +29,17 @@ TEST(CreatePinTest, SplitsAtFirstSlashElseFirstDash) {
   }
 }
 
+TEST(CreatePinTest, SearchesBeforeAZeroByteAndKeepsTheRestOfTheToken) {
+  const unsigned char bytes[] = {'U', '1', '/', '2', 0, 'X', '/'};
+  std::unique_ptr<pin> p(CreatePin(TString(bytes, 7)));
+  EXPECT_EQ(p->device.Length(), 2);
+  EXPECT_EQ(p->namepin.Length(), 4);  // "2", the zero byte, "X/"
+  const unsigned char hidden[] = {'U', '1', 0, '/', '2'};
+  std::unique_ptr<pin> q(CreatePin(TString(hidden, 5)));
+  EXPECT_EQ(q->device.Length(), 0);  // the "/" after the zero byte is not found
+  EXPECT_EQ(q->namepin.Length(), 0);
+}
+
 TEST(PinOrderTest, ByDeviceThenNamepinAsBytes) {
   auto order = [](const char* a, const char* b) {
     std::unique_ptr<pin> p(CreatePin(TString(a)));
