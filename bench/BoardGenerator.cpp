@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,8 +22,8 @@ constexpr std::size_t kSparePercent = 8;
 // Nets that a differing copy changes, per ten thousand nets.
 constexpr int kChangedPerTenThousand = 100;
 
-constexpr const char* kPowerNames[] = {"VCC",  "+3V3", "+5V", "+12V", "-12V", "+1V8",
-                                       "VBAT", "VDDA", "+2V5", "VPP", "+15V", "-15V"};
+constexpr const char* kPowerNames[] = {"VCC",  "+3V3", "+5V",  "+12V", "-12V", "+1V8",
+                                       "VBAT", "VDDA", "+2V5", "VPP",  "+15V", "-15V"};
 constexpr int kMaxPowerNets = static_cast<int>(sizeof kPowerNames / sizeof kPowerNames[0]);
 
 // Signal net names: a prefix of letters and the net's number, so that no two
@@ -36,7 +37,7 @@ struct SizeClass {
   int low;
   int high;
 };
-constexpr SizeClass kSignalSizes[] = {{40, 2, 2},  {18, 3, 3},   {17, 4, 6},
+constexpr SizeClass kSignalSizes[] = {{40, 2, 2},  {18, 3, 3},  {17, 4, 6},
                                       {17, 7, 16}, {7, 17, 40}, {1, 41, 160}};
 
 NetLayout GroundLayout() { return NetLayout{6, 8, true, false}; }
@@ -99,29 +100,52 @@ void GroupParts(std::vector<BoardPart>& parts) {
                    [](const BoardPart& a, const BoardPart& b) { return a.value < b.value; });
 }
 
-// Shuffles the nets, the pins of each net and the entries, and gives every net
-// a new name and layout; a layout that would take a net past the readers'
-// limit is not used.
-void Reorder(Board& board, Random& rng) {
+// Puts the nets in a random order, keeping track of the ground net.
+void ShuffleNets(Board& board, Random& rng) {
   std::vector<std::size_t> order(board.nets.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   rng.Shuffle(order);
   std::vector<BoardNet> nets;
   nets.reserve(order.size());
+  const std::size_t ground = board.groundNet;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (order[i] == board.groundNet) board.groundNet = i;
-    BoardNet net = std::move(board.nets[order[i]]);
+    if (order[i] == ground) board.groundNet = i;
+    nets.push_back(std::move(board.nets[order[i]]));
+  }
+  board.nets = std::move(nets);
+}
+
+// Shuffles the nets, the pins of each net and the entries, and gives every net
+// a new name and layout; a layout that would take a net past the readers'
+// limit is not used.
+void Reorder(Board& board, Random& rng) {
+  ShuffleNets(board, rng);
+  for (std::size_t i = 0; i < board.nets.size(); ++i) {
+    BoardNet& net = board.nets[i];
     rng.Shuffle(net.pins);
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "NET%05zu", i + 1);
     net.name = name;
     const NetLayout old = net.layout;
     net.layout = RandomLayout(rng);
     if (MostGathered(net) > kMaxGathered) net.layout = old;
-    nets.push_back(std::move(net));
   }
-  board.nets = std::move(nets);
   rng.Shuffle(board.parts);
+}
+
+// The power and signal nets of a board of `nets` nets, named and laid out,
+// each with as many (still empty) pins as it will get.
+std::vector<BoardNet> PlanNets(Random& rng, int nets) {
+  const int powerNets = std::min({2 + nets / 4000, kMaxPowerNets, nets - 2});
+  std::vector<BoardNet> planned(static_cast<std::size_t>(nets - 1));
+  for (int i = 0; i < nets - 1; ++i) {
+    BoardNet& net = planned[static_cast<std::size_t>(i)];
+    const int size = i < powerNets ? rng.Between(40, 300) : SignalSize(rng);
+    net.name = i < powerNets ? kPowerNames[i] : SignalName(rng, i - powerNets + 1);
+    net.layout = RandomLayout(rng);
+    net.pins.resize(static_cast<std::size_t>(size));
+  }
+  return planned;
 }
 
 // Hands out the nets of a board, each once, in a random order.
@@ -160,49 +184,27 @@ void InsertAnywhere(Random& rng, std::vector<BoardPin>& pins, BoardPin pin) {
 Board MakeBoard(int nets, std::uint64_t seed) {
   nets = std::clamp(nets, 2, kMaxNets);
   Random rng(seed);
-  const int powerNets = std::min({2 + nets / 4000, kMaxPowerNets, nets - 2});
-  const int signalNets = nets - 1 - powerNets;
-  const auto groundTarget = static_cast<std::size_t>(std::max(2, nets / kNetsPerGroundPin));
-
-  std::vector<BoardNet> planned;
+  std::vector<BoardNet> planned = PlanNets(rng, nets);
   std::size_t demand = 0;
-  for (int i = 0; i < powerNets + signalNets; ++i) {
-    BoardNet net;
-    const int size = i < powerNets ? rng.Between(40, 300) : SignalSize(rng);
-    net.name = i < powerNets ? kPowerNames[i] : SignalName(rng, i - powerNets + 1);
-    net.layout = RandomLayout(rng);
-    net.pins.resize(static_cast<std::size_t>(size));
-    demand += static_cast<std::size_t>(size);
-    planned.push_back(std::move(net));
-  }
+  for (const BoardNet& net : planned) demand += net.pins.size();
+  const auto groundTarget = static_cast<std::size_t>(std::max(2, nets / kNetsPerGroundPin));
 
   DevicePool pool = MakeDevices(rng, demand + demand * kSparePercent / 100, groundTarget);
   rng.Shuffle(pool.groundPins);
-  BoardNet ground = GroundNet();
-  std::vector<BoardPin> rest = FillToLimit(ground, std::move(pool.groundPins), groundTarget);
-  std::vector<BoardPin> pins = std::move(pool.otherPins);
-  pins.insert(pins.end(), rest.begin(), rest.end());
+  Board board;
+  board.nets.push_back(GroundNet());
+  std::vector<BoardPin> pins = FillToLimit(board.nets[0], std::move(pool.groundPins), groundTarget);
+  pins.insert(pins.end(), pool.otherPins.begin(), pool.otherPins.end());
   rng.Shuffle(pins);
 
   std::size_t next = 0;
   for (BoardNet& net : planned) {
     for (BoardPin& p : net.pins) p = std::move(pins[next++]);
+    board.nets.push_back(std::move(net));
   }
-  Board board;
   board.unconnected.assign(pins.begin() + static_cast<std::ptrdiff_t>(next), pins.end());
-  board.nets.push_back(std::move(ground));
-  for (BoardNet& net : planned) board.nets.push_back(std::move(net));
-
-  // The nets in a random order; only the ground net keeps its name.
-  std::vector<std::size_t> order(board.nets.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  rng.Shuffle(order);
-  std::vector<BoardNet> shuffled;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (order[i] == 0) board.groundNet = i;
-    shuffled.push_back(std::move(board.nets[order[i]]));
-  }
-  board.nets = std::move(shuffled);
+  board.groundNet = 0;
+  ShuffleNets(board, rng);
   board.parts = std::move(pool.parts);
   GroupParts(board.parts);
   return board;
@@ -224,30 +226,32 @@ DifferingBoard DifferingCopy(const Board& board, std::uint64_t seed) {
   NetPicker picker(b, rng);
   std::vector<std::size_t> joined;
   const int changed = static_cast<int>(board.nets.size()) * kChangedPerTenThousand / 10000;
-  const int rounds = std::max(1, (changed + 3) / 6);
+  const int rounds = std::max(1, (changed + 5) / 6);
   for (int r = 0; r < rounds; ++r) {
+    // Six nets, each changed once: a loses a pin to c, d gains an unconnected
+    // pin, e is split in two, g is joined to f.
     std::size_t a, c, d, e, f, g;
-    if (!picker.Take(3, &a) || !picker.Take(2, &c) || !picker.Take(4, &d) ||
-        !picker.Take(2, &e) || !picker.Take(2, &f)) {
+    if (!picker.Take(3, &a) || !picker.Take(2, &c) || !picker.Take(2, &d) || !picker.Take(4, &e) ||
+        !picker.Take(2, &f) || !picker.Take(2, &g)) {
       break;
     }
-    // A pin moved from net a to net c: both differ on either side.
     std::vector<BoardPin>& from = b.nets[a].pins;
     const auto moved = static_cast<std::ptrdiff_t>(rng.Below(from.size()));
     InsertAnywhere(rng, b.nets[c].pins, from[static_cast<std::size_t>(moved)]);
     from.erase(from.begin() + moved);
     out.changedFirst += 2;
     out.changedSecond += 2;
-    // An unconnected pin added to net d.
+
     if (!b.unconnected.empty()) {
       InsertAnywhere(rng, b.nets[d].pins, b.unconnected.back());
       b.unconnected.pop_back();
       out.changedFirst += 1;
       out.changedSecond += 1;
     }
-    // Net e split in two.
+
     std::vector<BoardPin>& whole = b.nets[e].pins;
-    const auto cut = static_cast<std::ptrdiff_t>(rng.Between(1, static_cast<int>(whole.size()) - 1));
+    const auto cut =
+        static_cast<std::ptrdiff_t>(rng.Between(2, static_cast<int>(whole.size()) - 2));
     BoardNet part;
     part.name = b.nets[e].name + "B";
     part.layout = b.nets[e].layout;
@@ -256,8 +260,7 @@ DifferingBoard DifferingCopy(const Board& board, std::uint64_t seed) {
     b.nets.push_back(std::move(part));
     out.changedFirst += 1;
     out.changedSecond += 2;
-    // Net g joined to net f.
-    if (!picker.Take(2, &g)) break;
+
     b.nets[f].pins.insert(b.nets[f].pins.end(), b.nets[g].pins.begin(), b.nets[g].pins.end());
     joined.push_back(g);
     out.changedFirst += 2;

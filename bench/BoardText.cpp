@@ -171,9 +171,9 @@ std::size_t AltGathered(const BoardNet& net) {
   const std::string text = AltStatement(net);
   const std::size_t from = text.find('=') + 1;
   const std::size_t to = text.find(';');
-  const auto breaks = static_cast<std::size_t>(
-      std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
-                  text.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
+  const auto breaks =
+      static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                          text.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
   return (to - from - breaks) + (breaks + 1);
 }
 

@@ -31,7 +31,7 @@ constexpr Type kIcs[] = {
     {"XC3S400", "TQFP144", 144, 0},
 };
 constexpr Type kConnectors[] = {
-    {"HDR2X20", "IDC40", 40, 0},  {"HDR10", "SIP10", 10, 0},     {"USB-B", "USBB", 4, 0},
+    {"HDR2X20", "IDC40", 40, 0},  {"HDR10", "SIP10", 10, 0},   {"USB-B", "USBB", 4, 0},
     {"DIN41612", "DIN96", 32, 3}, {"CONN64", "EDGE64", 32, 2},
 };
 constexpr const char* kResistors[] = {"100R", "330R", "1K", "4K7", "10K", "47K", "100K"};
@@ -57,9 +57,7 @@ void NumberedPins(Device& d, int count) {
   for (int p = 1; p <= count; ++p) d.pins.push_back(std::to_string(p));
 }
 
-void TwoPins(Device& d, const char* first, const char* second) {
-  d.pins = {first, second};
-}
+void TwoPins(Device& d, const char* first, const char* second) { d.pins = {first, second}; }
 
 Device MakeDevice(Random& rng, Kind kind) {
   Device d;
@@ -76,7 +74,8 @@ Device MakeDevice(Random& rng, Kind kind) {
       d.part = {t.value, "", t.footprint};
       if (t.rows == 0) NumberedPins(d, t.pins);
       for (int r = 0; r < t.rows; ++r) {
-        for (int p = 1; p <= t.pins; ++p) d.pins.push_back(static_cast<char>('A' + r) + std::to_string(p));
+        for (int p = 1; p <= t.pins; ++p)
+          d.pins.push_back(static_cast<char>('A' + r) + std::to_string(p));
       }
       break;
     }

@@ -115,9 +115,13 @@ std::int16_t CompareChecked(netlist& a, netlist& b) {
   return result;
 }
 
+// Takes the elements off the end and appends them again: each step works at
+// the newest node, so the whole turn is linear.
 void Reverse(AList& list) {
-  const std::int16_t n = list.GetCount();
-  for (std::int16_t i = 0; i + 1 < n; ++i) list.Move(i, static_cast<std::int16_t>(n - 1));
+  std::vector<void*> taken;
+  while (list.GetCount() > 0)
+    taken.push_back(list.Remove(static_cast<std::int16_t>(list.GetCount() - 1)));
+  for (void* element : taken) list.Add(element);
 }
 
 void ReverseNetsAndPins(netlist& list) {

@@ -13,6 +13,20 @@ namespace {
 
 std::string Text(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
 
+// The text with every byte outside printable ASCII as \xNN, for the messages.
+std::string Escaped(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 0x21 && c <= 0x7E && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return out;
+}
+
 // Bytes that no reader lets into a name or pin: a line ends at LF, CR is
 // dropped, 0x1A ends the input, a zero byte ends the text of a line, "%"
 // starts a comment, and every line is upper-cased.
@@ -24,11 +38,19 @@ bool HasAny(const std::string& text, const char* bytes) {
   return text.find_first_of(bytes) != std::string::npos;
 }
 
-void CheckText(const std::string& text, const char* forbidden, const std::string& what) {
+// The property that `text` breaks, or null when it holds.
+const char* TextProblem(const std::string& text, const char* forbidden) {
   for (unsigned char c : text) {
-    Require(IsReadableByte(c), "no name or pin holds a byte that the line reading removes", what);
+    if (!IsReadableByte(c)) return "no name or pin holds a byte that the line reading removes";
   }
-  Require(!HasAny(text, forbidden), "no separator in names and pins", what);
+  if (HasAny(text, forbidden)) return "no separator in names and pins";
+  return nullptr;
+}
+
+void CheckText(const std::string& text, const char* forbidden, const char* what,
+               const std::string& owner) {
+  const char* problem = TextProblem(text, forbidden);
+  if (problem != nullptr) Fail(problem, std::string(what) + " [" + Escaped(text) + "] of " + owner);
 }
 
 std::int16_t Dispatch(netlist& list, Format format, TextIn& in) {
@@ -63,12 +85,14 @@ std::int16_t ReadText(netlist& list, Format format, const std::string& bytes) {
   TextIn in;
   in.OpenMemory(bytes);
   const std::int16_t result = Dispatch(list, format, in);
-  Require(result == kFileOk || result == kReadFailed, "a reading from memory reads or fails",
-          "result " + std::to_string(result));
-  Require((result == kFileOk) == (list.fault == kNoFault), "the result agrees with the fault",
-          "fault " + std::to_string(list.fault));
-  Require(result == kFileOk || IsLimitFault(list.fault),
-          "a reading from memory fails only at a limit", "fault " + std::to_string(list.fault));
+  const std::string got =
+      "result " + std::to_string(result) + ", fault " + std::to_string(list.fault);
+  if (result != kFileOk && result != kReadFailed) Fail("a reading from memory reads or fails", got);
+  if ((result == kFileOk) != (list.fault == kNoFault))
+    Fail("the result agrees with the fault", got);
+  if (result != kFileOk && !IsLimitFault(list.fault)) {
+    Fail("a reading from memory fails only at a limit", got);
+  }
   return result;
 }
 
@@ -91,10 +115,13 @@ Snapshot TakeSnapshot(const netlist& list) {
 
 std::string Describe(const Snapshot& snapshot) {
   std::string out;
-  for (const EntryText& e : snapshot.entries) out += "  entry [" + e.comp + "] [" + e.name + "]\n";
+  for (const EntryText& e : snapshot.entries) {
+    out += "  entry [" + Escaped(e.comp) + "] [" + Escaped(e.name) + "]\n";
+  }
   for (const NetText& n : snapshot.nets) {
-    out += "  net [" + n.name + "] tag " + std::to_string(n.tag) + ":";
-    for (const PinText& p : n.pins) out += " [" + p.device + "/" + p.namepin + "]";
+    out += "  net [" + Escaped(n.name) + "] tag " + std::to_string(n.tag) + ":";
+    for (const PinText& p : n.pins)
+      out += " [" + Escaped(p.device) + "/" + Escaped(p.namepin) + "]";
     out += "\n";
   }
   return out;
@@ -103,26 +130,24 @@ std::string Describe(const Snapshot& snapshot) {
 void CheckInvariants(const netlist& list) {
   for (std::int16_t i = 0; i < list.TComp.GetCount(); ++i) {
     const CompName* entry = list.Entry(i);
-    Require(entry != nullptr, "every entry is there");
-    const std::string comp = Text(entry->Comp);
-    const std::string name = Text(entry->Name);
-    CheckText(comp, " ", "Comp [" + comp + "]");
-    CheckText(name, " ,;", "Name [" + name + "]");
-    Require(!name.empty(), "no entry has an empty Name", "Comp [" + comp + "]");
+    if (entry == nullptr) Fail("every entry is there", "entry " + std::to_string(i));
+    const std::string owner = "entry " + std::to_string(i);
+    CheckText(Text(entry->Comp), " ", "Comp", owner);
+    CheckText(Text(entry->Name), " ,;", "Name", owner);
+    if (entry->Name.Length() == 0) Fail("no entry has an empty Name", owner);
   }
   for (std::int16_t i = 0; i < list.Items.GetCount(); ++i) {
     const circuit* net = list.Net(i);
-    Require(net != nullptr, "every net is there");
-    const std::string name = Text(net->name);
-    CheckText(name, " ", "net [" + name + "]");
-    Require(net->Items.GetCount() >= 2, "every net has at least two pins", "net [" + name + "]");
-    Require(net->tag == 0, "a net read is not yet tagged", "net [" + name + "]");
+    if (net == nullptr) Fail("every net is there", "net " + std::to_string(i));
+    const std::string owner = "net " + std::to_string(i);
+    CheckText(Text(net->name), " ", "name", owner);
+    if (net->Items.GetCount() < 2) Fail("every net has at least two pins", owner);
+    if (net->tag != 0) Fail("a net read is not yet tagged", owner);
     for (std::int16_t k = 0; k < net->Items.GetCount(); ++k) {
       const pin* p = net->Pin(k);
-      Require(p != nullptr, "every pin is there", "net [" + name + "]");
-      const std::string pinText = Text(p->device) + "/" + Text(p->namepin);
-      CheckText(Text(p->device), " ,;", "pin [" + pinText + "]");
-      CheckText(Text(p->namepin), " ,;", "pin [" + pinText + "]");
+      if (p == nullptr) Fail("every pin is there", owner);
+      CheckText(Text(p->device), " ,;", "device", owner);
+      CheckText(Text(p->namepin), " ,;", "namepin", owner);
     }
   }
 }
@@ -131,8 +156,8 @@ void CheckFaultAgainstLines(const netlist& list, const std::string& bytes) {
   // The lines as the text-mode stream delivers them: CR dropped, the input
   // ended at 0x1A. A zero byte cuts a line into shorter ones, so only lines
   // without one are bound to the limit.
-  std::size_t longest = 0;   // of the lines without a zero byte
-  std::size_t any = 0;       // of all lines
+  std::size_t longest = 0;  // of the lines without a zero byte
+  std::size_t any = 0;      // of all lines
   std::size_t length = 0;
   bool zero = false;
   for (unsigned char c : bytes) {

@@ -11,7 +11,11 @@ namespace {
 // The separators of an item list: space, comma and semicolon.
 struct SeparatorTable {
   bool is[256] = {};
-  constexpr SeparatorTable() : is() { is[' '] = is[','] = is[';'] = true; }
+  constexpr SeparatorTable() : is() {
+    is[static_cast<unsigned char>(' ')] = true;
+    is[static_cast<unsigned char>(',')] = true;
+    is[static_cast<unsigned char>(';')] = true;
+  }
 };
 constexpr SeparatorTable kSeparators;
 

@@ -17,6 +17,21 @@
 namespace vardelk::e2e {
 namespace {
 
+// Whether this build (the tests and the tool alike) runs under AddressSanitizer,
+// whose shadow memory cannot live under an address-space limit and which
+// valgrind cannot run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 const char* const kOk = "\nok!\n";
 
 // The ALT file written for a netlist without component entries.
@@ -573,6 +588,7 @@ long StartLimit() {
 }
 
 TEST(OutOfMemoryTest, BigInputUnderAnAddressSpaceLimit) {
+  if (kSanitized) GTEST_SKIP() << "not under AddressSanitizer";
   const long start = StartLimit();
   ASSERT_GT(start, 0) << "the tool does not even start under 128 MiB";
   for (const std::string command : {"-tn", "-tw", "-c"}) {
@@ -593,6 +609,7 @@ TEST(OutOfMemoryTest, BigInputUnderAnAddressSpaceLimit) {
 // temporary file is left. The limits go up in coarse steps to the first that
 // is enough, then in fine steps below it, where the memory runs out late.
 TEST(OutOfMemoryTest, EveryLimitEndsCleanly) {
+  if (kSanitized) GTEST_SKIP() << "not under AddressSanitizer";
   const long start = StartLimit();
   ASSERT_GT(start, 0) << "the tool does not even start under 128 MiB";
   Scratch dir;
@@ -821,6 +838,7 @@ long HeapAllocs(const std::string& log) {
 }
 
 TEST(ValgrindTest, ExamplesRunClean) {
+  if (kSanitized) GTEST_SKIP() << "not under AddressSanitizer";
   if (!HaveValgrind()) GTEST_SKIP() << "valgrind is not installed";
   const std::string kValgrind =
       "exec valgrind --leak-check=full --error-exitcode=99 --log-file=vg.log \"$0\" \"$@\"";
