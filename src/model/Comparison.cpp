@@ -185,14 +185,19 @@ struct Probe {
 };
 
 // The unpaired nets of the second netlist, grouped by their pin multiset; each
-// group a queue in list order. Groups are found through an open-addressing
-// table of their hashes.
+// group a queue in list order. The groups live in an open-addressing table:
+// a slot holds the group's hash, its queue and a net to compare against, so a
+// probe looks at nothing else until the hashes agree.
 class PartnerIndex {
  public:
   explicit PartnerIndex(const SortedNets& b);
   // Takes the first unpaired net of `b` with the pins of `probe`; -1 when
   // there is none.
   std::int32_t Take(const Probe& probe);
+  // Asks the processor for the slots where `hash` may stand.
+  void PrefetchSlots(std::uint64_t hash) const;
+  // ... and for the pins of the groups found there with that hash.
+  void PrefetchGroups(std::uint64_t hash) const;
 
   std::int32_t unpaired = 0;
   // For net j of `b`: 0 when it was paired before the matching began, 1 while
@@ -200,23 +205,16 @@ class PartnerIndex {
   std::vector<char> candidate;
 
  private:
-  struct Group {
+  struct Slot {
+    std::uint64_t hash;
     std::int32_t head;  // the first net still in the queue, -1 when empty
     std::int32_t tail;
-    std::int32_t rep;  // a net of the group, to compare against
+    std::int32_t rep;  // the group's first net, -1 for an empty slot
   };
   // The slot of the group of `probe`, or the empty slot where it would go.
   std::size_t Find(const Probe& probe) const;
 
-  // A slot holds the hash of its group beside the group's number (-1 for an
-  // empty slot), so that a probe looks at nothing else until the hashes agree.
-  struct Slot {
-    std::uint64_t hash;
-    std::int32_t group;
-  };
-
   const SortedNets& b_;
-  std::vector<Group> groups_;
   std::vector<std::int32_t> nextInQueue_;
   std::vector<Slot> slots_;
   std::size_t mask_;
@@ -226,45 +224,102 @@ PartnerIndex::PartnerIndex(const SortedNets& b)
     : candidate(b.nets.size(), 0), b_(b), nextInQueue_(b.nets.size(), -1) {
   std::size_t capacity = 16;
   while (capacity < 2 * b.nets.size()) capacity *= 2;
-  slots_.assign(capacity, Slot{0, -1});
+  slots_.assign(capacity, Slot{0, -1, -1, -1});
   mask_ = capacity - 1;
+  constexpr std::size_t kAhead = 8;
   for (std::size_t j = 0; j < b.nets.size(); ++j) {
+    if (j + kAhead < b.nets.size()) PrefetchSlots(b.hash[j + kAhead]);
     if (b.nets[j]->tag != 0) continue;  // paired before: no candidate
     ++unpaired;
     candidate[j] = 1;
     const auto jj = static_cast<std::int32_t>(j);
-    const std::size_t slot = Find(Probe{b.Keys(j), b.Size(j), b.hash[j]});
-    if (slots_[slot].group < 0) {
-      slots_[slot] = Slot{b.hash[j], static_cast<std::int32_t>(groups_.size())};
-      groups_.push_back(Group{jj, jj, jj});
+    Slot& slot = slots_[Find(Probe{b.Keys(j), b.Size(j), b.hash[j]})];
+    if (slot.rep < 0) {
+      slot = Slot{b.hash[j], jj, jj, jj};
       continue;
     }
-    Group& group = groups_[static_cast<std::size_t>(slots_[slot].group)];
-    nextInQueue_[static_cast<std::size_t>(group.tail)] = jj;
-    group.tail = jj;
+    nextInQueue_[static_cast<std::size_t>(slot.tail)] = jj;
+    slot.tail = jj;
   }
 }
 
 std::size_t PartnerIndex::Find(const Probe& probe) const {
-  for (std::size_t slot = probe.hash & mask_;; slot = (slot + 1) & mask_) {
-    const Slot& at = slots_[slot];
-    if (at.group < 0) return slot;
-    if (at.hash != probe.hash) continue;
-    const auto rep = static_cast<std::size_t>(groups_[static_cast<std::size_t>(at.group)].rep);
-    if (SameKeys(probe.keys, probe.size, b_.Keys(rep), b_.Size(rep))) return slot;
+  for (std::size_t at = probe.hash & mask_;; at = (at + 1) & mask_) {
+    const Slot& slot = slots_[at];
+    if (slot.rep < 0) return at;
+    if (slot.hash != probe.hash) continue;
+    const auto rep = static_cast<std::size_t>(slot.rep);
+    if (SameKeys(probe.keys, probe.size, b_.Keys(rep), b_.Size(rep))) return at;
+  }
+}
+
+void PartnerIndex::PrefetchSlots(std::uint64_t hash) const {
+  __builtin_prefetch(&slots_[hash & mask_]);
+}
+
+void PartnerIndex::PrefetchGroups(std::uint64_t hash) const {
+  for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+    const Slot& slot = slots_[at];
+    if (slot.rep < 0) return;
+    if (slot.hash == hash) __builtin_prefetch(b_.Keys(static_cast<std::size_t>(slot.rep)));
   }
 }
 
 std::int32_t PartnerIndex::Take(const Probe& probe) {
-  const std::int32_t g = slots_[Find(probe)].group;
-  if (g < 0) return -1;
-  Group& group = groups_[static_cast<std::size_t>(g)];
-  const std::int32_t j = group.head;
-  if (j < 0) return -1;
-  group.head = nextInQueue_[static_cast<std::size_t>(j)];
+  Slot& slot = slots_[Find(probe)];
+  const std::int32_t j = slot.head;
+  if (slot.rep < 0 || j < 0) return -1;
+  slot.head = nextInQueue_[static_cast<std::size_t>(j)];
   --unpaired;
   candidate[static_cast<std::size_t>(j)] = 2;
   return j;
+}
+
+// The nets of the first netlist, each with its keys sorted, prepared a few
+// nets ahead of the matching so that the lookups of the nets to come are on
+// their way from memory while the current one is matched. Preparing changes
+// no net.
+class Lookahead {
+ public:
+  Lookahead(const netlist& list, const PartnerIndex& index);
+  std::size_t size() const { return nets_.size(); }
+  circuit* Net(std::size_t i) const { return nets_[i]; }
+  // The prepared keys of net i; call for i = 0, 1, 2 ... in turn.
+  const Probe& At(std::size_t i);
+
+ private:
+  static constexpr std::size_t kDepth = 3;
+  void Prepare(std::size_t i);
+
+  const PartnerIndex& index_;
+  std::vector<circuit*> nets_;
+  std::vector<PinKey> keys_[kDepth];
+  Probe probes_[kDepth] = {};
+};
+
+Lookahead::Lookahead(const netlist& list, const PartnerIndex& index) : index_(index) {
+  const std::int16_t count = list.Items.GetCount();
+  nets_.reserve(static_cast<std::size_t>(count));
+  for (AList::LObject* node = count > 0 ? list.Items.NodeAt(0) : nullptr; node != nullptr;
+       node = node->prev) {
+    nets_.push_back(static_cast<circuit*>(node->obj));
+  }
+  for (std::size_t i = 0; i + 1 < kDepth && i < nets_.size(); ++i) Prepare(i);
+}
+
+void Lookahead::Prepare(std::size_t i) {
+  std::vector<PinKey>& keys = keys_[i % kDepth];
+  keys.clear();
+  const std::uint64_t hash = GatherKeys(*nets_[i], keys);
+  SortKeys(keys.data(), keys.data() + keys.size());
+  probes_[i % kDepth] = Probe{keys.data(), keys.size(), hash};
+  index_.PrefetchSlots(hash);
+}
+
+const Probe& Lookahead::At(std::size_t i) {
+  if (i + kDepth - 1 < nets_.size()) Prepare(i + kDepth - 1);
+  if (i + 1 < nets_.size()) index_.PrefetchGroups(probes_[(i + 1) % kDepth].hash);
+  return probes_[i % kDepth];
 }
 
 bool AllTagged(const netlist& list) {
@@ -308,21 +363,17 @@ std::int16_t netlist::operator==(netlist& obj2) {
   bool untagged = false;  // some net of this netlist is left without partner
   bool fullWalk = false;  // ... after a walk over the whole of obj2
   std::int32_t furthestPartner = -1;
-  std::vector<PinKey> keys;
-  const std::int16_t count = Items.GetCount();
-  for (AList::LObject* node = count > 0 ? Items.NodeAt(0) : nullptr; node != nullptr;
-       node = node->prev) {
-    auto* c = static_cast<circuit*>(node->obj);
+  Lookahead nets(*this, index);
+  for (std::size_t i = 0; i < nets.size(); ++i) {
+    circuit* c = nets.Net(i);
     c->tag = 0;
     if (index.unpaired == 0) {
       untagged = true;
       continue;
     }
-    keys.clear();
-    const std::uint64_t hash = GatherKeys(*c, keys);
-    SortKeys(keys.data(), keys.data() + keys.size());
-    StoreKeys(*c, keys.data());
-    const std::int32_t j = index.Take(Probe{keys.data(), keys.size(), hash});
+    const Probe& probe = nets.At(i);
+    StoreKeys(*c, probe.keys);
+    const std::int32_t j = index.Take(probe);
     if (j < 0) {
       untagged = fullWalk = true;
       continue;
