@@ -414,20 +414,6 @@ TEST(ConvertFilesTest, Table) {
   for (const Case& c : cases) Check(c);
 }
 
-// The names in a directory, sorted.
-std::vector<std::string> Entries(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(path.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(ConvertFilesTest, DirectoryAsFileOneIsAReadFailure) {
   for (const char* command : {"-tn", "-tw"}) {
     SCOPED_TRACE(command);
@@ -475,7 +461,7 @@ TEST(ConvertFilesTest, PathThroughADirectoryToFileOneIsRefused) {
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(dir.Read("in.wrl"), "N A-1 B-2\n");
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.wrl", "sub"}));
-  EXPECT_EQ(Entries(dir.Path("sub")), std::vector<std::string>{});
+  EXPECT_EQ(ListDirectory(dir.Path("sub")), std::vector<std::string>{});
 }
 
 // The compare command only tests the texts of the two names.
@@ -525,7 +511,7 @@ TEST(ConvertFilesTest, SymbolicLinkAsFileTwoReplacesItsTarget) {
   EXPECT_EQ(dir.Read("sub/target.alt"), kNetN);
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.net", "out.alt", "sub"}));
   // Nothing but the target beside it: no temporary file left there.
-  EXPECT_EQ(Entries(dir.Path("sub")), std::vector<std::string>{"target.alt"});
+  EXPECT_EQ(ListDirectory(dir.Path("sub")), std::vector<std::string>{"target.alt"});
 }
 
 }  // namespace

@@ -69,9 +69,9 @@ std::optional<std::string> Scratch::Read(const std::string& name) const {
   return s.str();
 }
 
-std::vector<std::string> Scratch::List() const {
+std::vector<std::string> ListDirectory(const std::string& path) {
   std::vector<std::string> names;
-  if (DIR* d = opendir(dir_.c_str())) {
+  if (DIR* d = opendir(path.c_str())) {
     while (dirent* e = readdir(d)) {
       const std::string name = e->d_name;
       if (name != "." && name != "..") names.push_back(name);
@@ -81,6 +81,8 @@ std::vector<std::string> Scratch::List() const {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+std::vector<std::string> Scratch::List() const { return ListDirectory(dir_); }
 
 RunResult Scratch::Vardelk(const std::vector<std::string>& args,
                            const std::string& shellPrefix) const {

@@ -41,6 +41,8 @@ class Scratch {
   std::string prefix_;
 };
 
+// The names of the entries of a directory, sorted.
+std::vector<std::string> ListDirectory(const std::string& path);
 // Bytes of a text with every LF written as CR LF.
 std::string Crlf(const std::string& text);
 // Replaces every "{DIR}" in `text` by `prefix`.

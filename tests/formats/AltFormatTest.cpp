@@ -8,6 +8,7 @@
 
 #include "formats/TextForms.h"
 #include "helpers/ModelText.h"
+#include "helpers/ScratchFile.h"
 #include "model/Netlist.h"
 #include "platform/TextOut.h"
 
@@ -143,26 +144,9 @@ TEST(AltTextFormTest, BreaksAfterEverySixthPinThatIsNotTheLast) {
             "        P/7 , P/8 , P/9 , P/10 , P/11 , P/12 , \n        P/13;\n");
 }
 
-class AltWriterTest : public ::testing::Test {
+class AltWriterTest : public testing::ScratchFileTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vardelk-alt-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/out.alt";
-  }
-  void TearDown() override {
-    std::remove(path_.c_str());
-    std::remove(dir_.c_str());
-  }
-  std::string Written() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string dir_;
-  std::string path_;
+  AltWriterTest() : ScratchFileTest("out.alt") {}
 };
 
 TEST_F(AltWriterTest, EmptyNetlist) {

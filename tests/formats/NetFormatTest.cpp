@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "helpers/ModelText.h"
+#include "helpers/ScratchFile.h"
 #include "model/Netlist.h"
 #include "platform/TextIn.h"
 
@@ -210,27 +211,9 @@ void AddEntryTo(netlist& list, const char* comp, const char* name) {
   list.TComp.Add(entry);
 }
 
-class NetFileTest : public ::testing::Test {
+class NetFileTest : public testing::ScratchFileTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vardelk-net-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/out.net";
-  }
-  void TearDown() override {
-    std::remove(path_.c_str());
-    std::remove(dir_.c_str());
-  }
-  TString Path() const { return TString(path_.c_str()); }
-  std::string Written() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string dir_;
-  std::string path_;
+  NetFileTest() : ScratchFileTest("out.net") {}
 };
 
 TEST_F(NetFileTest, EmptyNetlistIsAnEmptyFile) {
