@@ -60,15 +60,25 @@ std::uint64_t HashBytes(std::uint64_t h, const unsigned char* s, std::size_t n) 
   return Mix(h ^ tail ^ (std::uint64_t{n} << 48));
 }
 
+// Copies a text into the key's head from position *at on, no further than
+// its fifteenth byte, and returns the text's length up to its first zero byte.
+std::size_t CopyText(const TString& t, unsigned char* head, std::size_t* at) {
+  const unsigned char* s = t.string;
+  const std::size_t n = t.leng;
+  std::size_t i = 0;
+  for (; i < n && s[i] != 0; ++i) {
+    if (*at < kKeyBytes) head[(*at)++] = s[i];
+  }
+  return i;
+}
+
 // The key of a pin and, through *hash, a hash of the whole key.
 PinKey MakeKey(pin* p, std::uint64_t* hash) {
-  const std::size_t d = TextLength(p->device);
-  const std::size_t n = TextLength(p->namepin);
   unsigned char head[16] = {};
   std::size_t at = 0;
-  for (std::size_t i = 0; i < d && at < kKeyBytes; ++i) head[at++] = p->device.string[i];
-  ++at;  // the zero byte between the two texts
-  for (std::size_t i = 0; i < n && at < kKeyBytes; ++i) head[at++] = p->namepin.string[i];
+  const std::size_t d = CopyText(p->device, head, &at);
+  at = d + 1 < kKeyBytes ? d + 1 : kKeyBytes;  // the zero byte between the two texts
+  const std::size_t n = CopyText(p->namepin, head, &at);
   const std::size_t length = d + 1 + n;
   const bool isLong = length > kKeyBytes;
   head[15] = isLong ? kLongKey : static_cast<unsigned char>(length);

@@ -8,31 +8,47 @@ namespace vardelk {
 
 namespace {
 
-// The separators of an item list: space, comma and semicolon.
-struct SeparatorTable {
-  bool is[256] = {};
-  constexpr SeparatorTable() : is() {
-    is[static_cast<unsigned char>(' ')] = true;
-    is[static_cast<unsigned char>(',')] = true;
-    is[static_cast<unsigned char>(';')] = true;
+// What the item lists' bytes are to the splitting: separators (space, comma
+// and semicolon), the pin separators "/" and "-", or ordinary.
+enum ByteKind : unsigned char { kOrdinary = 0, kSeparator, kSlash, kDash };
+
+struct ByteKinds {
+  unsigned char of[256] = {};
+  constexpr ByteKinds() : of() {
+    of[static_cast<unsigned char>(' ')] = kSeparator;
+    of[static_cast<unsigned char>(',')] = kSeparator;
+    of[static_cast<unsigned char>(';')] = kSeparator;
+    of[static_cast<unsigned char>('/')] = kSlash;
+    of[static_cast<unsigned char>('-')] = kDash;
   }
 };
-constexpr SeparatorTable kSeparators;
+constexpr ByteKinds kKinds;
 
-bool IsSeparator(unsigned char c) { return kSeparators.is[c]; }
-
-// Calls take(start, length) for each maximal non-empty run of `text` that holds
-// no space, comma or semicolon, in order; stops early when take returns false.
+// Calls take(start, length, separator) for each maximal non-empty run of
+// `text` that holds no space, comma or semicolon, in order, with the run's
+// first "/" as separator, or its first "-" when it has no "/" (null when it
+// has neither); stops early when take returns false.
 template <typename Take>
 void ForEachItem(const TString& text, Take take) {
   const unsigned char* s = text.string;
   const std::uint16_t n = text.leng;
   std::uint16_t i = 0;
   while (i < n) {
-    while (i < n && IsSeparator(s[i])) ++i;
+    while (i < n && kKinds.of[s[i]] == kSeparator) ++i;
     const std::uint16_t start = i;
-    while (i < n && !IsSeparator(s[i])) ++i;
-    if (i > start && !take(s + start, static_cast<std::uint16_t>(i - start))) return;
+    const unsigned char* slash = nullptr;
+    const unsigned char* dash = nullptr;
+    for (; i < n; ++i) {
+      const unsigned char kind = kKinds.of[s[i]];
+      if (kind == kOrdinary) continue;
+      if (kind == kSeparator) break;
+      if (kind == kSlash && slash == nullptr) slash = s + i;
+      if (kind == kDash && dash == nullptr) dash = s + i;
+    }
+    if (i > start &&
+        !take(s + start, static_cast<std::uint16_t>(i - start), slash != nullptr ? slash : dash)) {
+      return;
+    }
   }
 }
 
@@ -82,12 +98,13 @@ std::int16_t netlist::AddNet() {
   namenet.Remove(' ');
   auto* net = new circuit;
   net->name = namenet;
-  ForEachItem(onenet, [&](const unsigned char* token, std::uint16_t length) {
+  ForEachItem(onenet, [&](const unsigned char* token, std::uint16_t length,
+                          const unsigned char* separator) {
     if (net->Items.GetCount() == kMaxListCount) {
       fault = kTooManyPins;
       return false;
     }
-    net->Items.Add(CreatePin(token, length));
+    net->Items.Add(CreatePinAt(token, length, separator));
     return true;
   });
   onenet.ClrStr();
@@ -106,17 +123,18 @@ std::int16_t netlist::AddNet() {
 
 std::int16_t netlist::AddComp() {
   namenet.Remove(' ');
-  ForEachItem(onenet, [&](const unsigned char* reference, std::uint16_t length) {
-    if (TComp.GetCount() == kMaxListCount) {
-      fault = kTooManyEntries;
-      return false;
-    }
-    auto* entry = new CompName;
-    entry->Comp = namenet;
-    entry->Name.Assign(reference, length);
-    TComp.Add(entry);
-    return true;
-  });
+  ForEachItem(onenet,
+              [&](const unsigned char* reference, std::uint16_t length, const unsigned char*) {
+                if (TComp.GetCount() == kMaxListCount) {
+                  fault = kTooManyEntries;
+                  return false;
+                }
+                auto* entry = new CompName;
+                entry->Comp = namenet;
+                entry->Name.Assign(reference, length);
+                TComp.Add(entry);
+                return true;
+              });
   onenet.ClrStr();
   return 0;
 }

@@ -14,6 +14,15 @@ namespace {
 
 // Splits token[0, length) at its first "/", or its first "-" when it has no
 // "/"; only token[0, searched) is searched (the text before a zero byte).
+pin* CreatePinAt(const unsigned char* token, std::uint16_t length, const unsigned char* separator,
+                 pin* made) {
+  if (separator == nullptr) return made;
+  const auto before = static_cast<std::uint16_t>(separator - token);
+  made->device.Assign(token, before);
+  made->namepin.Assign(separator + 1, static_cast<std::uint16_t>(length - before - 1));
+  return made;
+}
+
 pin* SplitToken(const unsigned char* token, std::uint16_t searched, std::uint16_t length) {
   pin* made = new pin;
   // One pass: the first "/" wins wherever it stands; the first "-" counts
@@ -26,11 +35,7 @@ pin* SplitToken(const unsigned char* token, std::uint16_t searched, std::uint16_
     }
     if (token[i] == '-' && separator == nullptr) separator = token + i;
   }
-  if (separator == nullptr) return made;
-  const auto before = static_cast<std::uint16_t>(separator - token);
-  made->device.Assign(token, before);
-  made->namepin.Assign(separator + 1, static_cast<std::uint16_t>(length - before - 1));
-  return made;
+  return CreatePinAt(token, length, separator, made);
 }
 
 }  // namespace
@@ -42,6 +47,10 @@ pin* CreatePin(const TString& pp) {
 
 pin* CreatePin(const unsigned char* token, std::uint16_t length) {
   return SplitToken(token, length, length);
+}
+
+pin* CreatePinAt(const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
+  return CreatePinAt(token, length, separator, new pin);
 }
 
 int ComparePin(const void* pin1, const void* pin2) {

@@ -26,6 +26,9 @@ class pin {
 // both fields empty. The caller owns the pin.
 pin* CreatePin(const TString& pp);
 pin* CreatePin(const unsigned char* token, std::uint16_t length);
+// The same, with the separator already found: a position in the token, or
+// null for a token that has neither "/" nor "-".
+pin* CreatePinAt(const unsigned char* token, std::uint16_t length, const unsigned char* separator);
 
 // Sort callback for a list of pins.
 int ComparePin(const void* pin1, const void* pin2);
