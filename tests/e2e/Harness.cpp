@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "helpers/RemoveTree.h"
+
 namespace vardelk::e2e {
 
 const char* const kBanner = " Compare netlist\n";
@@ -25,23 +27,7 @@ const char* const kUsage =
 
 namespace {
 
-void RemoveTree(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return;
-  if (S_ISDIR(st.st_mode)) {
-    chmod(path.c_str(), 0700);
-    if (DIR* d = opendir(path.c_str())) {
-      while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") RemoveTree(path + "/" + name);
-      }
-      closedir(d);
-    }
-    rmdir(path.c_str());
-  } else {
-    unlink(path.c_str());
-  }
-}
+using testing::RemoveTree;
 
 }  // namespace
 

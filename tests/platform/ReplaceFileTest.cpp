@@ -12,30 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "helpers/RemoveTree.h"
 #include "platform/ReplaceFile.h"
 
 namespace vardelk {
 namespace {
 
-void RemoveTree(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return;
-  if (S_ISDIR(st.st_mode)) {
-    chmod(path.c_str(), 0700);
-    if (DIR* dir = opendir(path.c_str())) {
-      std::vector<std::string> names;
-      while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-      }
-      closedir(dir);
-      for (const std::string& name : names) RemoveTree(path + "/" + name);
-    }
-    rmdir(path.c_str());
-  } else {
-    unlink(path.c_str());
-  }
-}
+using testing::RemoveTree;
 
 // Runs body in a forked child and returns its exit status (-1 when it did
 // not exit normally).
