@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "support/Fatal.h"
+#include "platform/ProcessExit.h"
 
 namespace vardelk {
 
@@ -188,8 +188,9 @@ void ExitProcess(int status) {
   // netlists at once, instead of their destructors giving it back block by
   // block. (Debug and sanitizer builds tear everything down, so that leak
   // checkers see every destructor at work.)
-  std::_Exit(status);
+  EndProcess(status);
 #else
+  RemoveGuardedFile();
   std::exit(status);
 #endif
 }

@@ -1,10 +1,11 @@
 // vardelk: converts WRL and NET netlists to ALT and compares two ALT netlists.
 
-#include <csignal>
 #include <cstring>
 #include <new>
 
 #include "model/Netlist.h"
+#include "platform/AbsolutePath.h"
+#include "platform/ProcessSignals.h"
 #include "platform/ReplaceFile.h"
 #include "platform/TextOut.h"
 #include "support/CurrentDirectory.h"
@@ -27,11 +28,13 @@ std::int16_t err;
 
 namespace {
 
-// hdir followed by a file argument; a usage error when that would not fit in a
-// string.
+// The path of a file argument: an absolute name as it stands, any other name
+// after hdir; a usage error when the path would not fit in a string.
 TString FullPath(const char* argument) {
-  if (hdir.Length() + std::strlen(argument) > kMaxStringLength) UsageError();
-  return hdir + argument;
+  const bool asItStands = IsAbsolutePath(argument);
+  const std::size_t prefix = asItStands ? 0 : hdir.Length();
+  if (prefix + std::strlen(argument) > kMaxStringLength) UsageError();
+  return asItStands ? TString(argument) : hdir + argument;
 }
 
 [[noreturn]] void Convert(const TString& inf, const TString& outf, bool fromNet) {
@@ -74,9 +77,9 @@ void Compare() {
 
 int main(int argc, char** argv) {
   std::set_new_handler([] { OutOfMemory(); });
-  // A write past a file-size limit then fails like any other write, and the
-  // temporary file is removed, instead of the process being killed.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // Writes to a closed pipe or past a file-size limit fail like any other
+  // write; an interrupt removes the temporary file of a write in progress.
+  PrepareProcessSignals();
 
   Console() << " Compare netlist\n";
   hdir = GetCurDir();
