@@ -1,5 +1,3 @@
-#include "platform/ProcessExit.h"
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/ProcessExit.h"
 
 namespace vardelk {
 

@@ -1,8 +1,7 @@
-#include "platform/ProcessSignals.h"
-
 #include <signal.h>
 
 #include "platform/ProcessExit.h"
+#include "platform/ProcessSignals.h"
 
 namespace vardelk {
 
