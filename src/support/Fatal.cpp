@@ -1,5 +1,7 @@
 #include "support/Fatal.h"
 
+#include <cstddef>
+
 namespace vardelk {
 
 namespace {

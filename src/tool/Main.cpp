@@ -4,12 +4,13 @@
 #include <new>
 
 #include "model/Netlist.h"
-#include "platform/AbsolutePath.h"
-#include "platform/ProcessSignals.h"
-#include "platform/ReplaceFile.h"
+#include "platform/HostArguments.h"
+#include "platform/ProcessSetup.h"
+#include "platform/SameFile.h"
 #include "platform/TextOut.h"
 #include "support/CurrentDirectory.h"
 #include "support/Fatal.h"
+#include "support/FullPath.h"
 #include "support/Limits.h"
 #include "support/TString.h"
 #include "tool/Commands.h"
@@ -28,13 +29,12 @@ std::int16_t err;
 
 namespace {
 
-// The path of a file argument: an absolute name as it stands, any other name
-// after hdir; a usage error when the path would not fit in a string.
-TString FullPath(const char* argument) {
-  const bool asItStands = IsAbsolutePath(argument);
-  const std::size_t prefix = asItStands ? 0 : hdir.Length();
-  if (prefix + std::strlen(argument) > kMaxStringLength) UsageError();
-  return asItStands ? TString(argument) : hdir + argument;
+// The path a file argument opens (see FullPath); a usage error when that
+// would not fit in a string.
+TString PathOf(const char* argument) {
+  TString path;
+  if (!FullPath(hdir, argument, &path)) UsageError();
+  return path;
 }
 
 [[noreturn]] void Convert(const TString& inf, const TString& outf, bool fromNet) {
@@ -75,17 +75,16 @@ void Compare() {
 [[noreturn]] void transw(TString inf, TString outf) { Convert(inf, outf, false); }
 [[noreturn]] void transn(TString inf, TString outf) { Convert(inf, outf, true); }
 
-int main(int argc, char** argv) {
+int main(int argc, char** hostArgv) {
   std::set_new_handler([] { OutOfMemory(); });
-  // Writes to a closed pipe or past a file-size limit fail like any other
-  // write; an interrupt removes the temporary file of a write in progress.
-  PrepareProcessSignals();
+  PrepareProcess();
+  char** const argv = HostArguments(&argc, hostArgv);
 
   Console() << " Compare netlist\n";
   hdir = GetCurDir();
   if (argc != 4) UsageError();
-  arg2 = FullPath(argv[2]);
-  arg3 = FullPath(argv[3]);
+  arg2 = PathOf(argv[2]);
+  arg3 = PathOf(argv[3]);
   if (std::strlen(argv[1]) > kMaxStringLength) UsageError();
   comm = testparam(TString(argv[1]));
   if (comm < 0) UsageError();

@@ -1,7 +1,7 @@
 #include <signal.h>
 
-#include "platform/ProcessExit.h"
-#include "platform/ProcessSignals.h"
+#include "platform/GuardedFile.h"
+#include "platform/ProcessSetup.h"
 
 namespace vardelk {
 
@@ -49,7 +49,7 @@ void HandleUnlessIgnored(int sig) {
 
 }  // namespace
 
-void PrepareProcessSignals() {
+void PrepareProcess() {
   Ignore(SIGPIPE);
   Ignore(SIGXFSZ);
   for (int sig : kEndingSignals) HandleUnlessIgnored(sig);
