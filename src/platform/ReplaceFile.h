@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/HostFile.h"
 #include "platform/TextOut.h"
 
 namespace vardelk {
@@ -11,13 +12,14 @@ namespace vardelk {
 // been written and synced, so a failed write leaves an existing file as it was
 // and leaves no temporary file behind.
 //
-// - A new file gets 0666 less the umask; an existing one keeps its permission
-//   bits.
-// - When the path is a symbolic link, the file it points to is replaced, not
-//   the link.
-// - An existing file that is not writable is not replaced (Open fails).
-// - An existing target that is not a regular file (a device, a pipe) is
-//   written in place; a directory cannot be opened.
+// - An existing file that is not writable (on Windows: read-only) is not
+//   replaced (Open fails); nor is one another program holds locked (Commit
+//   fails).
+// - An existing target that is not a regular file (a device, a pipe; NUL on
+//   Windows) is written in place; a directory cannot be opened.
+// - POSIX: a new file gets 0666 less the umask, an existing one keeps its
+//   permission bits; when the path is a symbolic link, the file it points to
+//   is replaced, not the link.
 class ReplaceFile {
  public:
   ReplaceFile();
@@ -25,7 +27,7 @@ class ReplaceFile {
   ReplaceFile(const ReplaceFile&) = delete;
   ReplaceFile& operator=(const ReplaceFile&) = delete;
 
-  // False when the file cannot be written at all.
+  // False when the file (name in UTF-8) cannot be written at all.
   bool Open(const char* path);
   // The text-mode stream to write to (LF becomes CR LF).
   TextOut& Out() { return out_; }
@@ -36,14 +38,10 @@ class ReplaceFile {
 
  private:
   TextOut out_;
-  int fd_;
+  HostHandle file_;
   bool inPlace_;
   std::string target_;
   std::string temp_;
 };
-
-// True when both paths name one existing file (the same device and inode,
-// after following symbolic links).
-bool SameExistingFile(const char* path1, const char* path2);
 
 }  // namespace vardelk

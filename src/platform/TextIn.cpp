@@ -1,10 +1,6 @@
 #include "platform/TextIn.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -45,7 +41,7 @@ std::size_t CleanBlock(unsigned char* block, std::size_t size, bool* endOfText) 
 }  // namespace
 
 TextIn::TextIn()
-    : fd_(-1),
+    : file_(kNoHandle),
       memoryPos_(0),
       fromMemory_(false),
       buf_(nullptr),
@@ -63,8 +59,8 @@ TextIn::~TextIn() {
 }
 
 void TextIn::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (file_ != kNoHandle) HostClose(file_);
+  file_ = kNoHandle;
   memory_.clear();
   memoryPos_ = 0;
   fromMemory_ = false;
@@ -87,15 +83,11 @@ void TextIn::Start() {
 bool TextIn::Open(const char* path) {
   Close();
   Start();
-  int fd;
-  do {
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+  file_ = HostOpenForReading(path);
+  if (file_ == kNoHandle) {
     ended_ = true;
     return false;
   }
-  fd_ = fd;
   return true;
 }
 
@@ -114,11 +106,7 @@ long TextIn::ReadBlock() {
     memoryPos_ += size;
     return static_cast<long>(size);
   }
-  for (;;) {
-    const ssize_t got = ::read(fd_, buf_, kBlockSize);
-    if (got >= 0) return static_cast<long>(got);
-    if (errno != EINTR) return -1;
-  }
+  return HostRead(file_, buf_, kBlockSize);
 }
 
 // Refills the buffer once it is used up; false when no character is left.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/HostFile.h"
+
 namespace vardelk {
 
 // A text-mode input stream over binary reads, so the bytes are the same on
@@ -15,7 +17,7 @@ class TextIn {
   TextIn(const TextIn&) = delete;
   TextIn& operator=(const TextIn&) = delete;
 
-  // Opens a file for reading; false when it cannot be opened.
+  // Opens a file for reading (name in UTF-8); false when it cannot be opened.
   bool Open(const char* path);
   // Reads the given bytes as if they were a file.
   void OpenMemory(std::string bytes);
@@ -48,7 +50,7 @@ class TextIn {
   long ReadBlock();
   bool Fill();
 
-  int fd_;
+  HostHandle file_;
   std::string memory_;
   std::size_t memoryPos_;  // the next byte of memory_ to hand to the buffer
   bool fromMemory_;

@@ -1,12 +1,9 @@
 #include "platform/TextOut.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include "support/Fatal.h"
+#include "platform/FatalExit.h"
 
 namespace vardelk {
 
@@ -14,25 +11,15 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-// Writes all of data to fd, going on after partial writes; false on failure.
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 TextOut::TextOut()
-    : fd_(-1), toMemory_(false), textMode_(false), failed_(false), buf_(nullptr), used_(0) {}
+    : file_(kNoHandle),
+      toMemory_(false),
+      textMode_(false),
+      failed_(false),
+      buf_(nullptr),
+      used_(0) {}
 
 TextOut::~TextOut() {
   Flush();
@@ -41,8 +28,8 @@ TextOut::~TextOut() {
 
 // A stream attached anew starts empty and unfailed; whatever the old target
 // had not yet been given is dropped.
-void TextOut::AttachFd(int fd, bool textMode) {
-  fd_ = fd;
+void TextOut::AttachFile(HostHandle file, bool textMode) {
+  file_ = file;
   toMemory_ = false;
   textMode_ = textMode;
   failed_ = false;
@@ -51,7 +38,7 @@ void TextOut::AttachFd(int fd, bool textMode) {
 }
 
 void TextOut::AttachMemory(bool textMode) {
-  fd_ = -1;
+  file_ = kNoHandle;
   toMemory_ = true;
   textMode_ = textMode;
   failed_ = false;
@@ -59,11 +46,11 @@ void TextOut::AttachMemory(bool textMode) {
   used_ = 0;
 }
 
-// Hands the buffer to the descriptor. After a failure nothing more is
+// Hands the buffer to the file. After a failure nothing more is
 // written: the file would have a gap.
 void TextOut::Drain() {
   if (used_ == 0) return;
-  if (!failed_ && (fd_ < 0 || !WriteAll(fd_, buf_, used_))) failed_ = true;
+  if (!failed_ && (file_ == kNoHandle || !HostWriteAll(file_, buf_, used_))) failed_ = true;
   used_ = 0;
 }
 
@@ -168,7 +155,7 @@ void FlushConsole() { Console().Flush(); }
 struct ConsoleStream {
   TextOut out;
   ConsoleStream() {
-    out.AttachFd(1, false);
+    out.AttachFile(HostStandardOutput(), HostConsoleCrLf());
     SetFatalFlushHook(FlushConsole);
   }
   ~ConsoleStream() { SetFatalFlushHook(nullptr); }

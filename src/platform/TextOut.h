@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/HostFile.h"
+
 namespace vardelk {
 
-// A buffered output stream to a file descriptor or to memory. In text mode
+// A buffered output stream to a host file or to memory. In text mode
 // every line feed is written as CR LF, so a file has the same bytes on every
 // host. Any failed write is remembered: once failed, a stream stays failed.
 class TextOut {
@@ -16,8 +18,8 @@ class TextOut {
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
 
-  // Writes to an open descriptor (not closed by this stream).
-  void AttachFd(int fd, bool textMode);
+  // Writes to an open file (not closed by this stream).
+  void AttachFile(HostHandle file, bool textMode);
   // Collects the output in memory (see Memory()).
   void AttachMemory(bool textMode);
 
@@ -32,7 +34,7 @@ class TextOut {
   void Drain();
   void Store(const unsigned char* data, std::size_t size);
 
-  int fd_;
+  HostHandle file_;
   bool toMemory_;
   bool textMode_;
   bool failed_;
@@ -45,8 +47,8 @@ TextOut& operator<<(TextOut& os, const char* text);
 TextOut& operator<<(TextOut& os, std::int16_t value);
 TextOut& operator<<(TextOut& os, int value);
 
-// Standard output, in binary mode: the console messages end in a bare line
-// feed. Flushed by the fatal exits and by ExitProcess.
+// Standard output, with the host's line ends: a bare line feed on POSIX, CR LF
+// on Windows. Flushed by the fatal exits and by ExitProcess.
 TextOut& Console();
 
 // Flushes the console and ends the process with `status`, or with status 2

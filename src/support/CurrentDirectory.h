@@ -1,28 +1,27 @@
 #pragma once
 
+#include <string>
+
 #include "support/TString.h"
 
 namespace vardelk {
 
-// The current drive and directory as a path prefix: on a drive-letter host
-// "C:\WORK\NETS\" (just "C:\" at the root of a drive); on a POSIX host the
-// working directory with exactly one closing "/" (just "/" at the root).
+// The current drive and directory as a path prefix in the host's notation,
+// ending with exactly one separator: "C:\WORK\NETS\" on Windows ("C:\" at the
+// root of a drive, "\\server\share\nets\" in a network folder), "/home/nets/"
+// on POSIX ("/" at the root). The whole directory, however long. When the
+// directory cannot be had, or would not fit in a string, "./" (".\" on
+// Windows), so the names still open the files relative to the process.
 TString GetCurDir();
-// The root of the current drive: "C:\" on a drive-letter host, "/" on POSIX.
+// The root of the current drive, the leading part of GetCurDir() that names
+// it: "C:\" (or "\\server\share\") on Windows, "/" on POSIX; the "./" prefix
+// itself when the directory cannot be had.
 TString GetCurDisk();
 
-// The two host queries from which the drive-letter form is built.
-struct DriveQueries {
-  // The current drive number, 0 for A.
-  int (*currentDrive)();
-  // The current directory of drive `drive` (1 for A, 0 for the current one)
-  // into buf (at least 64 bytes) as a zero-terminated path without drive
-  // letter and leading backslash, empty at the root. The result is not looked
-  // at: a failed query leaves buf as it found it.
-  int (*currentDirOfDrive)(int drive, char* buf);
-};
-
-TString DriveDirForm(const DriveQueries& queries);
-TString DriveDiskForm(const DriveQueries& queries);
+// The prefix of a directory named `dir` by the host, whose directories are
+// separated by `separator` (see GetCurDir).
+TString DirectoryPrefix(std::string dir, char separator);
+// The leading `rootLength` bytes of a prefix; the whole prefix when 0.
+TString RootOf(const TString& prefix, std::size_t rootLength);
 
 }  // namespace vardelk

@@ -1,14 +1,16 @@
 // vardelk: converts WRL and NET netlists to ALT and compares two ALT netlists.
 
-#include <csignal>
 #include <cstring>
 #include <new>
 
 #include "model/Netlist.h"
-#include "platform/ReplaceFile.h"
+#include "platform/HostArguments.h"
+#include "platform/ProcessSetup.h"
+#include "platform/SameFile.h"
 #include "platform/TextOut.h"
 #include "support/CurrentDirectory.h"
 #include "support/Fatal.h"
+#include "support/FullPath.h"
 #include "support/Limits.h"
 #include "support/TString.h"
 #include "tool/Commands.h"
@@ -27,11 +29,12 @@ std::int16_t err;
 
 namespace {
 
-// hdir followed by a file argument; a usage error when that would not fit in a
-// string.
-TString FullPath(const char* argument) {
-  if (hdir.Length() + std::strlen(argument) > kMaxStringLength) UsageError();
-  return hdir + argument;
+// The path a file argument opens (see FullPath); a usage error when that
+// would not fit in a string.
+TString PathOf(const char* argument) {
+  TString path;
+  if (!FullPath(hdir, argument, &path)) UsageError();
+  return path;
 }
 
 [[noreturn]] void Convert(const TString& inf, const TString& outf, bool fromNet) {
@@ -72,17 +75,16 @@ void Compare() {
 [[noreturn]] void transw(TString inf, TString outf) { Convert(inf, outf, false); }
 [[noreturn]] void transn(TString inf, TString outf) { Convert(inf, outf, true); }
 
-int main(int argc, char** argv) {
+int main(int argc, char** hostArgv) {
   std::set_new_handler([] { OutOfMemory(); });
-  // A write past a file-size limit then fails like any other write, and the
-  // temporary file is removed, instead of the process being killed.
-  std::signal(SIGXFSZ, SIG_IGN);
+  PrepareProcess();
+  char** const argv = HostArguments(&argc, hostArgv);
 
   Console() << " Compare netlist\n";
   hdir = GetCurDir();
   if (argc != 4) UsageError();
-  arg2 = FullPath(argv[2]);
-  arg3 = FullPath(argv[3]);
+  arg2 = PathOf(argv[2]);
+  arg3 = PathOf(argv[3]);
   if (std::strlen(argv[1]) > kMaxStringLength) UsageError();
   comm = testparam(TString(argv[1]));
   if (comm < 0) UsageError();

@@ -14,6 +14,7 @@
 
 #include "helpers/RemoveTree.h"
 #include "platform/ReplaceFile.h"
+#include "platform/SameFile.h"
 
 namespace vardelk {
 namespace {

@@ -69,7 +69,7 @@ class TextOutFileTest : public ::testing::Test {
 TEST_F(TextOutFileTest, TextModeWritesEveryLineFeedAsCrLf) {
   const std::string text = SampleText();
   TextOut os;
-  os.AttachFd(fd_, true);
+  os.AttachFile(fd_, true);
   os.Write(text.data(), 7);
   os.Put('\n');
   os.Put('y');
@@ -82,7 +82,7 @@ TEST_F(TextOutFileTest, BinaryModeWritesTheBytesAsTheyAre) {
   std::string text = SampleText();
   text += std::string("\r\0\xFF", 3);
   TextOut os;
-  os.AttachFd(fd_, false);
+  os.AttachFile(fd_, false);
   os.Write(text.data(), text.size());
   os.Put('\n');
   EXPECT_TRUE(os.Flush());
@@ -101,7 +101,7 @@ TEST_F(TextOutFileTest, AWriteCutShortFails) {
     struct rlimit limit = {1000, 1000};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
     TextOut os;
-    os.AttachFd(fd, false);
+    os.AttachFile(fd, false);
     const std::string text(1500, 'w');
     os << text.c_str();
     _exit(os.Flush() ? 11 : 0);
@@ -150,7 +150,7 @@ TEST(TextOutTest, AFailedWriteStaysFailed) {
   const int fd = open("/dev/full", O_WRONLY);
   ASSERT_GE(fd, 0);
   TextOut os;
-  os.AttachFd(fd, true);
+  os.AttachFile(fd, true);
   os << "x\n";
   EXPECT_FALSE(os.Flush());
   EXPECT_TRUE(os.failed());
@@ -170,7 +170,7 @@ TEST(TextOutTest, AFailedWriteStaysFailed) {
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
   TextOut big;
-  big.AttachFd(full, false);
+  big.AttachFile(full, false);
   const std::string block(kBuffer + 1, 'z');
   big.Write(block.data(), block.size());
   EXPECT_TRUE(big.failed());
@@ -207,7 +207,7 @@ std::string RunChild(Body body, int* status, const char* device = nullptr) {
   return out;
 }
 
-TEST(ConsoleTest, ExitProcessFlushesTheConsoleInBinaryMode) {
+TEST(ConsoleTest, ExitProcessFlushesTheConsoleWithBareLineFeeds) {
   int status = -1;
   const std::string out = RunChild(
       [] {

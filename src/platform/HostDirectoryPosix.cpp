@@ -1,11 +1,11 @@
-#include "platform/HostDirectory.h"
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <utility>
+
+#include "platform/HostDirectory.h"
 
 namespace vardelk {
 

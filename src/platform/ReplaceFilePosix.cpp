@@ -1,5 +1,3 @@
-#include "platform/ReplaceFile.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/ReplaceFile.h"
 
 namespace vardelk {
 
@@ -102,48 +102,56 @@ bool SyncFd(int fd) {
   return true;
 }
 
+// Opens what the text goes to: a temporary file beside the target, or the
+// target itself when that is a device or a pipe (*inPlace set). -1 when it
+// cannot be written.
+int OpenTarget(const char* path, std::string* target, std::string* temp, bool* inPlace) {
+  *inPlace = false;
+  if (!ResolveLinks(path, target)) return -1;
+  struct stat st;
+  mode_t mode;
+  if (::stat(target->c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return -1;
+    if (!S_ISREG(st.st_mode)) {
+      // A device or a pipe cannot be replaced: it is written in place.
+      *inPlace = true;
+      return OpenInPlace(*target);
+    }
+    if (::access(target->c_str(), W_OK) != 0) return -1;
+    mode = st.st_mode & 07777;
+  } else {
+    if (errno != ENOENT) return -1;
+    mode = NewFileMode();
+  }
+  return CreateTemp(*target, mode, temp);
+}
+
 }  // namespace
 
-ReplaceFile::ReplaceFile() : fd_(-1), inPlace_(false) {}
+ReplaceFile::ReplaceFile() : file_(kNoHandle), inPlace_(false) {}
 
 ReplaceFile::~ReplaceFile() { Abandon(); }
 
 bool ReplaceFile::Open(const char* path) {
   Abandon();
-  if (!ResolveLinks(path, &target_)) return false;
-  struct stat st;
-  mode_t mode;
-  if (::stat(target_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return false;
-    if (!S_ISREG(st.st_mode)) {
-      // A device or a pipe cannot be replaced: it is written in place.
-      fd_ = OpenInPlace(target_);
-      if (fd_ < 0) return false;
-      inPlace_ = true;
-      out_.AttachFd(fd_, true);
-      return true;
-    }
-    if (::access(target_.c_str(), W_OK) != 0) return false;
-    mode = st.st_mode & 07777;
-  } else {
-    if (errno != ENOENT) return false;
-    mode = NewFileMode();
+  const int fd = OpenTarget(path, &target_, &temp_, &inPlace_);
+  if (fd < 0) {
+    inPlace_ = false;
+    return false;
   }
-  fd_ = CreateTemp(target_, mode, &temp_);
-  if (fd_ < 0) return false;
-  inPlace_ = false;
-  out_.AttachFd(fd_, true);
+  file_ = fd;
+  out_.AttachFile(file_, true);
   return true;
 }
 
 bool ReplaceFile::Commit() {
-  if (fd_ < 0) return false;
+  if (file_ == kNoHandle) return false;
+  const int fd = static_cast<int>(file_);
   bool ok = out_.Flush();
-  if (!inPlace_) ok = SyncFd(fd_) && ok;
+  if (!inPlace_) ok = SyncFd(fd) && ok;
   // Nothing more may reach the descriptor once it is closed.
   out_.AttachMemory(true);
-  const int fd = fd_;
-  fd_ = -1;
+  file_ = kNoHandle;
   ok = ::close(fd) == 0 && ok;
   if (inPlace_) return ok;
   if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
@@ -156,23 +164,16 @@ bool ReplaceFile::Commit() {
 }
 
 void ReplaceFile::Abandon() {
-  if (fd_ >= 0) {
+  if (file_ != kNoHandle) {
     out_.AttachMemory(true);
-    ::close(fd_);
-    fd_ = -1;
+    ::close(static_cast<int>(file_));
+    file_ = kNoHandle;
   }
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
     temp_.clear();
   }
   inPlace_ = false;
-}
-
-bool SameExistingFile(const char* path1, const char* path2) {
-  struct stat st1;
-  struct stat st2;
-  if (::stat(path1, &st1) != 0 || ::stat(path2, &st2) != 0) return false;
-  return st1.st_dev == st2.st_dev && st1.st_ino == st2.st_ino;
 }
 
 }  // namespace vardelk

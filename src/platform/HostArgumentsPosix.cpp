@@ -1,0 +1,7 @@
+#include "platform/HostArguments.h"
+
+namespace vardelk {
+
+char** HostArguments(int* /*argc*/, char** argv) { return argv; }
+
+}  // namespace vardelk

@@ -1,0 +1,53 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/HostFile.h"
+
+namespace vardelk {
+
+namespace {
+
+int Fd(HostHandle file) { return static_cast<int>(file); }
+
+}  // namespace
+
+HostHandle HostOpenForReading(const char* path) {
+  int fd;
+  do {
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? kNoHandle : fd;
+}
+
+long HostRead(HostHandle file, void* buf, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(Fd(file), buf, size);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool HostWriteAll(HostHandle file, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::write(Fd(file), bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool HostClose(HostHandle file) { return ::close(Fd(file)) == 0; }
+
+HostHandle HostStandardOutput() { return 1; }
+
+bool HostConsoleCrLf() { return false; }
+
+}  // namespace vardelk
