@@ -6,7 +6,7 @@ VARDELK := $(CURDIR)/$(BUILD)/release/vardelk
 EX := $(CURDIR)/examples
 DEMO := $(BUILD)/demo
 
-.PHONY: all release demo test sanitize fuzz bench clean
+.PHONY: all release demo test sanitize fuzz bench windows windows-test clean
 
 all: release
 
@@ -46,6 +46,14 @@ fuzz:
 # The benchmarks and the end-to-end timings of bench/README.md.
 bench:
 	bench/run.sh
+
+# The Windows build, cross-compiled with mingw-w64: build/windows/vardelk.exe
+# (static: it runs with nothing beside it) and vardelk-VERSION-win64.zip.
+WINDOWS := $(BUILD)/windows
+windows:
+	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=OFF
+	cmake --build $(WINDOWS) -j $(JOBS) --target vardelk windows-zip
 
 clean:
 	rm -rf $(BUILD)
