@@ -5,6 +5,7 @@
 #include "model/Netlist.h"
 #include "platform/ReplaceFile.h"
 #include "platform/TextIn.h"
+#include "support/Limits.h"
 
 namespace vardelk {
 
@@ -12,10 +13,34 @@ namespace {
 
 enum Section : std::int16_t { kBeforeKeywords = 0, kParts = 1, kNets = 2 };
 
+// The statement states of the section handlers (netlist::mode).
+enum StatementState : std::int16_t { kBetweenStatements = 0, kInStatement = 1 };
+
 const unsigned char* FindByte(const unsigned char* from, const unsigned char* end,
                               unsigned char c) {
   return static_cast<const unsigned char*>(
       std::memchr(from, c, static_cast<std::size_t>(end - from)));
+}
+
+// Ends a statement with its last piece, piece[0, count): AddComp or AddNet,
+// on the piece itself when nothing was gathered before it. False, with the
+// fault set, when the statement is too long.
+bool Complete(netlist& list, const unsigned char* piece, std::uint16_t count, bool parts) {
+  if (list.onenet.leng != 0 || count + 1u > kMaxStringLength) {
+    if (!list.Gather(piece, count)) return false;
+    if (parts) {
+      list.AddComp();
+    } else {
+      list.AddNet();
+    }
+    return true;
+  }
+  if (parts) {
+    list.AddCompOf(piece, count);
+  } else {
+    list.AddNetOf(piece, count);
+  }
+  return true;
 }
 
 // One line of a PARTS or NETS section: statements "name = items ;", which
@@ -26,8 +51,10 @@ void HandleStatementLine(netlist& list, TString& x, bool parts) {
   const unsigned char* const end = begin + x.leng;
   const unsigned char* at = begin;
   for (;;) {
-    if (list.mode != 0 && list.mode != 1) list.mode = 0;
-    if (list.mode == 0) {
+    if (list.mode != kBetweenStatements && list.mode != kInStatement) {
+      list.mode = kBetweenStatements;
+    }
+    if (list.mode == kBetweenStatements) {
       const unsigned char* equals = FindByte(at, end, '=');
       if (equals == nullptr) break;
       list.namenet.Assign(at, static_cast<std::uint16_t>(equals - at));
@@ -35,17 +62,12 @@ void HandleStatementLine(netlist& list, TString& x, bool parts) {
     }
     const unsigned char* semicolon = FindByte(at, end, ';');
     if (semicolon == nullptr) {
-      if (list.Gather(at, static_cast<std::uint16_t>(end - at))) list.mode = 1;
+      if (list.Gather(at, static_cast<std::uint16_t>(end - at))) list.mode = kInStatement;
       break;
     }
-    if (!list.Gather(at, static_cast<std::uint16_t>(semicolon - at))) break;
+    if (!Complete(list, at, static_cast<std::uint16_t>(semicolon - at), parts)) break;
     at = semicolon + 1;
-    if (parts) {
-      list.AddComp();
-    } else {
-      list.AddNet();
-    }
-    list.mode = 0;
+    list.mode = kBetweenStatements;
     if (list.fault != kNoFault) break;
   }
   x.Delete(0, static_cast<std::uint16_t>(at - begin));

@@ -128,14 +128,12 @@ bool SameKey(const PinKey& a, const PinKey& b) {
 
 // The keys of one net's pins in read order, with the hash of the multiset.
 std::uint64_t GatherKeys(const circuit& net, const MatchingKey& secret, std::vector<PinKey>& keys) {
-  const std::int16_t pins = net.Items.GetCount();
-  std::uint64_t sum = static_cast<std::uint64_t>(pins);
-  for (AList::LObject* node = pins > 0 ? net.Items.NodeAt(0) : nullptr; node != nullptr;
-       node = node->prev) {
+  std::uint64_t sum = static_cast<std::uint64_t>(net.Items.GetCount());
+  net.Items.ForEach([&](void* p) {
     std::uint64_t h;
-    keys.push_back(MakeKey(static_cast<pin*>(node->obj), secret, &h));
+    keys.push_back(MakeKey(static_cast<pin*>(p), secret, &h));
     sum += h;  // a sum: the order of the pins does not count
-  }
+  });
   return secret.oneSlot ? 0 : Mix(sum ^ secret.k1);
 }
 
@@ -145,11 +143,7 @@ void SortKeys(PinKey* from, PinKey* to) {
 
 // Puts the sorted pins into the nodes of the net, in order.
 void StoreKeys(circuit& net, const PinKey* key) {
-  const std::int16_t pins = net.Items.GetCount();
-  for (AList::LObject* node = pins > 0 ? net.Items.NodeAt(0) : nullptr; node != nullptr;
-       node = node->prev) {
-    node->obj = (key++)->p;
-  }
+  net.Items.ForEachSlot([&key](void*& slot) { slot = (key++)->p; });
 }
 
 bool SameKeys(const PinKey* a, std::size_t na, const PinKey* b, std::size_t nb) {
@@ -180,11 +174,10 @@ SortedNets::SortedNets(const netlist& list, const MatchingKey& secret) {
   start.reserve(static_cast<std::size_t>(count) + 1);
   hash.reserve(static_cast<std::size_t>(count));
   std::size_t pins = 0;
-  for (AList::LObject* node = count > 0 ? list.Items.NodeAt(0) : nullptr; node != nullptr;
-       node = node->prev) {
-    nets.push_back(static_cast<circuit*>(node->obj));
+  list.Items.ForEach([&](void* net) {
+    nets.push_back(static_cast<circuit*>(net));
     pins += static_cast<std::size_t>(nets.back()->Items.GetCount());
-  }
+  });
   keys.reserve(pins);
   start.push_back(0);
   for (const circuit* net : nets) {
@@ -319,10 +312,7 @@ Lookahead::Lookahead(const netlist& list, const MatchingKey& secret, const Partn
     : secret_(secret), index_(index) {
   const std::int16_t count = list.Items.GetCount();
   nets_.reserve(static_cast<std::size_t>(count));
-  for (AList::LObject* node = count > 0 ? list.Items.NodeAt(0) : nullptr; node != nullptr;
-       node = node->prev) {
-    nets_.push_back(static_cast<circuit*>(node->obj));
-  }
+  list.Items.ForEach([this](void* net) { nets_.push_back(static_cast<circuit*>(net)); });
   for (std::size_t i = 0; i + 1 < kDepth && i < nets_.size(); ++i) Prepare(i);
 }
 
