@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/GuardedFile.h"
 #include "platform/HostFile.h"
 
 namespace vardelk {
@@ -30,6 +31,7 @@ void FatalExit(const char* message, std::size_t size) {
   const FlushHook hook = gFlushHook;
   gFlushHook = nullptr;
   if (hook != nullptr) hook();
+  RemoveGuardedFile();
   WriteMessage(message, size);
   std::_Exit(kTroubleStatus);
 }

@@ -13,8 +13,9 @@ constexpr int kTroubleStatus = 2;
 using FlushHook = void (*)();
 void SetFatalFlushHook(FlushHook hook);
 
-// Runs the flush hook (once), writes `message` to standard output without
-// touching the heap and ends the process with status 2 at once.
+// Runs the flush hook (once), removes the guarded file (GuardedFile.h),
+// writes `message` to standard output without touching the heap and ends the
+// process with status 2 at once.
 [[noreturn]] void FatalExit(const char* message, std::size_t size);
 
 }  // namespace vardelk

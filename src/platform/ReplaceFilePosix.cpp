@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/GuardedFile.h"
+#include "platform/ProcessSetup.h"
 #include "platform/ReplaceFile.h"
 
 namespace vardelk {
@@ -74,6 +76,20 @@ int OpenInPlace(const std::string& path) {
   return fd;
 }
 
+// mkstemp on `pattern`, with the file guarded from the moment it exists: no
+// ending signal comes between its making and its guarding.
+int MakeGuardedTemp(char* pattern) {
+  HoldEndingSignals();
+  int fd = ::mkstemp(pattern);
+  if (fd >= 0 && !GuardFile(pattern)) {
+    ::close(fd);
+    ::unlink(pattern);
+    fd = -1;
+  }
+  ReleaseEndingSignals();
+  return fd;
+}
+
 // Creates ".<name>.XXXXXX" beside the target with the given permission bits;
 // -1 when it cannot be made.
 int CreateTemp(const std::string& target, mode_t mode, std::string* temp) {
@@ -83,12 +99,13 @@ int CreateTemp(const std::string& target, mode_t mode, std::string* temp) {
   std::string name = DirectoryOf(target) + "." + base + kTempSuffix;
   std::vector<char> buf(name.begin(), name.end());
   buf.push_back('\0');
-  const int fd = ::mkstemp(buf.data());
+  const int fd = MakeGuardedTemp(buf.data());
   if (fd < 0) return -1;
   temp->assign(buf.data());
   if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || ::fchmod(fd, mode) != 0) {
     ::close(fd);
     ::unlink(temp->c_str());
+    UnguardFile();
     temp->clear();
     return -1;
   }
@@ -100,6 +117,20 @@ bool SyncFd(int fd) {
     if (errno != EINTR) return false;
   }
   return true;
+}
+
+// Syncs the directory that holds path, so that a name just given survives a
+// power loss. Where the file system cannot sync a directory, nothing more can
+// be done: the file itself is already in place.
+void SyncDirectoryOf(const std::string& path) {
+  const std::string dir = DirectoryOf(path);
+  int fd;
+  do {
+    fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return;
+  SyncFd(fd);
+  ::close(fd);
 }
 
 // Opens what the text goes to: a temporary file beside the target, or the
@@ -155,10 +186,13 @@ bool ReplaceFile::Commit() {
   ok = ::close(fd) == 0 && ok;
   if (inPlace_) return ok;
   if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
+    UnguardFile();
     temp_.clear();
+    SyncDirectoryOf(target_);
     return true;
   }
   ::unlink(temp_.c_str());
+  UnguardFile();
   temp_.clear();
   return false;
 }
@@ -171,6 +205,7 @@ void ReplaceFile::Abandon() {
   }
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
+    UnguardFile();
     temp_.clear();
   }
   inPlace_ = false;

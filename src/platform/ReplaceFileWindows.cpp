@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/GuardedFile.h"
+#include "platform/ProcessSetup.h"
 #include "platform/ReplaceFile.h"
 #include "platform/WideName.h"
 
@@ -89,7 +91,9 @@ HANDLE OpenInPlace(const std::wstring& name) {
 
 void RemoveTemp(std::string* temp) {
   std::wstring name;
-  if (!temp->empty() && Utf8ToWide(temp->c_str(), &name)) DeleteFileW(name.c_str());
+  if (temp->empty()) return;
+  if (Utf8ToWide(temp->c_str(), &name)) DeleteFileW(name.c_str());
+  UnguardFile();
   temp->clear();
 }
 
@@ -107,13 +111,22 @@ bool ReplaceFile::Open(const char* path) {
   if (kind == Target::kRefused) return false;
   inPlace_ = kind == Target::kDevice;
   std::wstring temp;
-  const HANDLE h = inPlace_ ? OpenInPlace(target) : CreateTemp(target, &temp);
+  // The temporary file is guarded from the moment it exists.
+  HoldEndingSignals();
+  HANDLE h = inPlace_ ? OpenInPlace(target) : CreateTemp(target, &temp);
+  temp_ = WideToUtf8(temp.data(), temp.size());
+  if (h != INVALID_HANDLE_VALUE && !temp_.empty() && !GuardFile(temp_.c_str())) {
+    CloseHandle(h);
+    DeleteFileW(temp.c_str());
+    h = INVALID_HANDLE_VALUE;
+  }
+  ReleaseEndingSignals();
   if (h == INVALID_HANDLE_VALUE) {
+    temp_.clear();
     inPlace_ = false;
     return false;
   }
   target_ = WideToUtf8(target.data(), target.size());
-  temp_ = WideToUtf8(temp.data(), temp.size());
   file_ = reinterpret_cast<HostHandle>(h);
   out_.AttachFile(file_, true);
   return true;
@@ -136,6 +149,7 @@ bool ReplaceFile::Commit() {
   if (ok && Utf8ToWide(temp_.c_str(), &temp) && Utf8ToWide(target_.c_str(), &target) &&
       MoveFileExW(temp.c_str(), target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    UnguardFile();
     temp_.clear();
     return true;
   }

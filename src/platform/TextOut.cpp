@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/FatalExit.h"
+#include "platform/GuardedFile.h"
 
 namespace vardelk {
 
@@ -175,8 +176,10 @@ void ExitProcess(int status) {
   // netlists at once, instead of their destructors giving it back block by
   // block. (Debug and sanitizer builds tear everything down, so that leak
   // checkers see every destructor at work.)
+  RemoveGuardedFile();
   std::_Exit(status);
 #else
+  RemoveGuardedFile();
   std::exit(status);
 #endif
 }

@@ -639,6 +639,43 @@ TEST(OutOfMemoryTest, EveryLimitEndsCleanly) {
   EXPECT_GT(failed, 0);
 }
 
+// The memory can run out in a window only a few KiB wide: after the
+// temporary file is made and before its first output buffer is had. Limits
+// 4 KiB apart below the first 1 MiB step that converts the example board
+// land in every such window; each run either converts or reports it, leaving
+// file 2 as it was and no temporary file.
+TEST(OutOfMemoryTest, FineStepsOnTheExampleBoard) {
+  if (kSanitized) GTEST_SKIP() << "not under AddressSanitizer";
+  const long start = StartLimit();
+  ASSERT_GT(start, 0) << "the tool does not even start under 128 MiB";
+  Scratch dir;
+  dir.Write("board.net", ExampleFile("board.net"));
+  ASSERT_EQ(dir.Vardelk({"-tn", "board.net", "out.alt"}).status, 0);
+  const std::string converted = dir.Read("out.alt").value_or("");
+  int failed = 0;
+  for (long kb = start - 1024; kb <= start; kb += 4) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kb));
+    dir.Write("out.alt", kOld);
+    const RunResult run =
+        dir.Vardelk({"-tn", "board.net", "out.alt"}, VirtualLimit(kb) + "; exec 2>/dev/null");
+    if (run.out.empty()) continue;  // the loader gave up before the tool ran
+    if (run.status == 0) {
+      ExpectRun(dir, run, kOk, 0, {{"out.alt", converted}}, {"board.net", "out.alt"});
+      continue;
+    }
+    // Before its console buffer is had, the tool cannot print the banner.
+    const std::string noMemory = " error out of memory\n";
+    if (run.out != noMemory) {
+      EXPECT_EQ(run.out, kBanner + noMemory);
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(dir.Read("out.alt"), kOld);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"board.net", "out.alt"}));
+    ++failed;
+  }
+  EXPECT_GT(failed, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Hostile bytes
 

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -70,41 +72,59 @@ std::vector<std::string> ListDirectory(const std::string& path) {
 
 std::vector<std::string> Scratch::List() const { return ListDirectory(dir_); }
 
+pid_t Scratch::Start(const std::vector<std::string>& args, const std::string& shellPrefix,
+                     int outFd) const {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  dup2(outFd, 1);
+  if (outFd != 1) close(outFd);
+  if (chdir(dir_.c_str()) != 0) _exit(127);
+  // The tool meets the ending signals as a program started from a terminal
+  // does, even when the tests run with them ignored.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+  std::vector<std::string> all;
+  if (!shellPrefix.empty()) {
+    all = {"/bin/sh", "-c", shellPrefix + "; exec \"$0\" \"$@\"", VARDELK_BINARY};
+  } else {
+    all = {VARDELK_BINARY};
+  }
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+int Wait(pid_t child) {
+  int wstatus = 0;
+  while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+std::string ReadAll(int fd) {
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
 RunResult Scratch::Vardelk(const std::vector<std::string>& args,
                            const std::string& shellPrefix) const {
   int pipefd[2];
   if (pipe(pipefd) != 0) std::abort();
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    if (chdir(dir_.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    std::vector<std::string> all;
-    if (!shellPrefix.empty()) {
-      all = {"/bin/sh", "-c", shellPrefix + "; exec \"$0\" \"$@\"", VARDELK_BINARY};
-    } else {
-      all = {VARDELK_BINARY};
-    }
-    all.insert(all.end(), args.begin(), args.end());
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  const pid_t child = Start(args, shellPrefix, pipefd[1]);
   close(pipefd[1]);
   RunResult run;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(pipefd[0], buf, sizeof buf);
-    if (n <= 0) break;
-    run.out.append(buf, static_cast<std::size_t>(n));
-  }
+  run.out = ReadAll(pipefd[0]);
   close(pipefd[0]);
-  int wstatus = 0;
-  waitpid(child, &wstatus, 0);
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  run.status = Wait(child);
   return run;
 }
 
@@ -136,7 +156,9 @@ void Check(const Case& c) {
   SCOPED_TRACE(c.name);
   Scratch dir;
   for (const auto& [name, bytes] : c.files) dir.Write(name, bytes);
-  const RunResult run = dir.Vardelk(c.args);
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(WithDir(arg, dir.prefix()));
+  const RunResult run = dir.Vardelk(args);
   EXPECT_EQ(run.out, kBanner + WithDir(c.out, dir.prefix()));
   EXPECT_EQ(run.status, c.status);
   for (const auto& [name, bytes] : c.after) {

@@ -3,6 +3,8 @@
 // Runs the built vardelk binary in a scratch directory and checks what it
 // printed, its exit status and the files it left.
 
+#include <sys/types.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -35,12 +37,20 @@ class Scratch {
   // is run by /bin/sh before exec (for ulimit and the like).
   RunResult Vardelk(const std::vector<std::string>& args,
                     const std::string& shellPrefix = "") const;
+  // Starts the binary as Vardelk does, with standard output on `outFd`, and
+  // returns at once with its process id.
+  pid_t Start(const std::vector<std::string>& args, const std::string& shellPrefix,
+              int outFd) const;
 
  private:
   std::string dir_;
   std::string prefix_;
 };
 
+// Waits for a process that Start made; its exit status, or 128 + signal.
+int Wait(pid_t child);
+// Everything that can be read from fd until its end.
+std::string ReadAll(int fd);
 // The names of the entries of a directory, sorted.
 std::vector<std::string> ListDirectory(const std::string& path);
 // Bytes of a text with every LF written as CR LF.
@@ -59,8 +69,8 @@ extern const char* const kUsage;  // " error\n" and the usage text
 struct Case {
   std::string name;
   std::map<std::string, std::string> files;
-  std::vector<std::string> args;
-  std::string out;  // after the banner; "{DIR}" stands for the directory prefix
+  std::vector<std::string> args;  // "{DIR}" stands for the directory prefix
+  std::string out;                // after the banner; "{DIR}" as in args
   int status = 0;
   std::map<std::string, std::optional<std::string>> after = {};
 };
