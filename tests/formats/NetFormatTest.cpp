@@ -204,8 +204,9 @@ void AddNetTo(netlist& list, const char* name, const char* pins) {
   list.AddNet();
 }
 
+// An entry made as the netlist makes its records: in its store.
 void AddEntryTo(netlist& list, const char* comp, const char* name) {
-  auto* entry = new CompName;
+  auto* entry = list.store.Make<CompName>();
   entry->Comp = comp;
   entry->Name = name;
   list.TComp.Add(entry);
