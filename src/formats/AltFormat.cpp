@@ -43,12 +43,14 @@ bool Complete(netlist& list, const unsigned char* piece, std::uint16_t count, bo
   return true;
 }
 
-// One line of a PARTS or NETS section: statements "name = items ;", which
-// may share a line or run over several. Each finished statement goes to
-// AddComp or AddNet. The handled part of x is cut from its front.
-void HandleStatementLine(netlist& list, TString& x, bool parts) {
-  const unsigned char* const begin = x.string;
-  const unsigned char* const end = begin + x.leng;
+// One line of a PARTS or NETS section, line[0, length): statements "name =
+// items ;", which may share a line or run over several. Each finished
+// statement goes to AddComp or AddNet. Returns how much of the line was
+// handled, from its front.
+std::uint16_t HandleStatementLine(netlist& list, const unsigned char* line, std::uint16_t length,
+                                  bool parts) {
+  const unsigned char* const begin = line;
+  const unsigned char* const end = begin + length;
   const unsigned char* at = begin;
   for (;;) {
     if (list.mode != kBetweenStatements && list.mode != kInStatement) {
@@ -70,7 +72,12 @@ void HandleStatementLine(netlist& list, TString& x, bool parts) {
     list.mode = kBetweenStatements;
     if (list.fault != kNoFault) break;
   }
-  x.Delete(0, static_cast<std::uint16_t>(at - begin));
+  return static_cast<std::uint16_t>(at - begin);
+}
+
+// The handled part of x is cut from its front.
+void HandleStatementLine(netlist& list, TString& x, bool parts) {
+  x.Delete(0, HandleStatementLine(list, x.string, x.leng, parts));
 }
 
 }  // namespace
@@ -85,19 +92,23 @@ std::int16_t netlist::ReadFromFileALT(const TString& filename) {
   return ReadALT(in);
 }
 
+// The lines are handled in the scanner's buffer, as stringALT and
+// StringTabComp would handle them as strings.
 std::int16_t netlist::ReadALT(TextIn& in) {
   std::int16_t bb = kBeforeKeywords;
-  TString line;
-  while (NextLine(in, *this, line)) {
+  LineScanner lines(in);
+  unsigned char* line = nullptr;
+  std::uint16_t length = 0;
+  while (NextLine(lines, *this, &line, &length)) {
     if (bb == kNets) {
-      stringALT(line);
-    } else if (IsKeywordLine(line, "NETS")) {
-      mode = 0;
+      HandleStatementLine(*this, line, length, false);
+    } else if (IsKeywordLine(line, length, "NETS")) {
+      mode = kBetweenStatements;
       bb = kNets;
     } else if (bb == kParts) {
-      StringTabComp(line);
-    } else if (IsKeywordLine(line, "PARTS")) {
-      mode = 0;
+      HandleStatementLine(*this, line, length, true);
+    } else if (IsKeywordLine(line, length, "PARTS")) {
+      mode = kBetweenStatements;
       bb = kParts;
     }
   }

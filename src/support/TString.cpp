@@ -300,11 +300,11 @@ std::int16_t TString::CompareNoCase(const char* string1) const {
 // The loops work on local copies of the pointer and the length: the text may
 // alias leng as far as the compiler knows, which would keep it from
 // vectorising them.
-void TString::MakeUpper() {
-  unsigned char* const s = string;
-  const std::uint16_t n = leng;
-  for (std::uint16_t i = 0; i < n; ++i) s[i] = UpperAscii(s[i]);
+void UpperCase(unsigned char* text, std::uint16_t count) {
+  for (std::uint16_t i = 0; i < count; ++i) text[i] = UpperAscii(text[i]);
 }
+
+void TString::MakeUpper() { UpperCase(string, leng); }
 
 void TString::MakeLower() {
   unsigned char* const s = string;

@@ -97,6 +97,9 @@ class TString {
   bool IsEmptyForm() const;
 };
 
+// Turns the letters a to z of text[0, count) into upper case (MakeUpper).
+void UpperCase(unsigned char* text, std::uint16_t count);
+
 TString operator+(const TString& string1, unsigned char chr);
 TString operator+(const TString& string1, const char* schar);
 TString operator+(unsigned char chr, const TString& string1);
