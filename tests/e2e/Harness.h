@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "helpers/FileText.h"
+
 namespace vardelk::e2e {
 
 struct RunResult {
@@ -53,8 +55,8 @@ int Wait(pid_t child);
 std::string ReadAll(int fd);
 // The names of the entries of a directory, sorted.
 std::vector<std::string> ListDirectory(const std::string& path);
-// Bytes of a text with every LF written as CR LF.
-std::string Crlf(const std::string& text);
+using testing::AltFile;
+using testing::Crlf;
 // Replaces every "{DIR}" in `text` by `prefix`.
 std::string WithDir(std::string text, const std::string& prefix);
 // The bytes of a file of the examples directory.
