@@ -24,7 +24,8 @@ bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
     const std::size_t left = bytes_.size() - at_;
     const std::size_t window = left < kChunk ? left : kChunk;
     unsigned char* chunk = bytes_.data() + at_;
-    const auto* feed = static_cast<unsigned char*>(std::memchr(chunk, '\n', window));
+    const auto* feed =
+        window > 0 ? static_cast<unsigned char*>(std::memchr(chunk, '\n', window)) : nullptr;
     const std::size_t text = feed != nullptr ? static_cast<std::size_t>(feed - chunk) : window;
     const std::size_t taken = feed != nullptr ? text + 1 : window;
     // A chunk that ran out of characters before its end asked the host for more.
@@ -35,7 +36,8 @@ bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
       in_.SetFail();
       return false;
     }
-    const auto* zero = static_cast<const unsigned char*>(std::memchr(chunk, 0, text));
+    const auto* zero =
+        text > 0 ? static_cast<const unsigned char*>(std::memchr(chunk, 0, text)) : nullptr;
     const std::size_t grown = zero != nullptr ? static_cast<std::size_t>(zero - chunk) : text;
     size += grown;
     if (size > kMaxStringLength) {
