@@ -10,9 +10,10 @@ make package
 deb=$(ls build/package/vardelk_*_"$(dpkg --print-architecture)".deb)
 lintian --fail-on error --display-info "$deb"
 
-# Minimal images exclude manual pages from every package (dpkg path-exclude);
-# ours is let through so that the check below sees it.
-dpkg -i --path-include=/usr/share/man/man1/vardelk.1.gz "$deb"
+# Minimal images exclude manual pages and documents from every package (dpkg
+# path-exclude); ours are let through so that the checks below see them.
+dpkg -i --path-include=/usr/share/man/man1/vardelk.1.gz --path-include='/usr/share/doc/vardelk/*' \
+  "$deb"
 trap 'dpkg -r vardelk >/dev/null' EXIT
 
 expected=$PWD/tests/release/expected
