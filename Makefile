@@ -2,11 +2,13 @@
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-VARDELK := $(CURDIR)/$(BUILD)/release/vardelk
-EX := $(CURDIR)/examples
 DEMO := $(BUILD)/demo
+PREFIX ?= /usr/local
+# The builds below run make inside make; their "Entering directory" lines say
+# nothing to a user.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all release demo test sanitize fuzz bench windows windows-test clean
+.PHONY: all release demo test install package sanitize fuzz bench windows windows-test clean
 
 all: release
 
@@ -14,25 +16,37 @@ release:
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=OFF
 	cmake --build $(BUILD)/release -j $(JOBS) --target vardelk
 
-# Runs the tool on the examples; file names are taken relative to the
-# directory the tool is started in, here $(DEMO).
-demo: release
-	@mkdir -p $(DEMO)
-	@echo '$$ vardelk -c board-a.alt board-b.alt'
-	@cd $(DEMO) && $(VARDELK) -c ../../examples/board-a.alt ../../examples/board-b.alt; echo "[exit $$?]"
-	@echo '$$ vardelk -tn board.net board-net.alt'
-	@cd $(DEMO) && $(VARDELK) -tn ../../examples/board.net board-net.alt; echo "[exit $$?]"
-	@echo '$$ vardelk -tw board.wrl board-wrl.alt'
-	@cd $(DEMO) && $(VARDELK) -tw ../../examples/board.wrl board-wrl.alt; echo "[exit $$?]"
-	@echo '$$ vardelk -c board-a.alt board-net.alt'
-	@cd $(DEMO) && $(VARDELK) -c ../../examples/board-a.alt board-net.alt; echo "[exit $$?]"
-	@echo '$$ vardelk -c board-wrl.alt board-b.alt'
-	@cd $(DEMO) && $(VARDELK) -c board-wrl.alt ../../examples/board-b.alt; echo "[exit $$?]"
+# Runs the tool on a copy of the examples in $(DEMO), with build/release in
+# PATH: each command shown is the command run there.
+demo:
+	@echo "Building $(BUILD)/release/vardelk (log: $(BUILD)/release.log)"
+	@mkdir -p $(BUILD)
+	@$(MAKE) release >$(BUILD)/release.log 2>&1 || { cat $(BUILD)/release.log; exit 1; }
+	@rm -rf $(DEMO) && mkdir -p $(DEMO)
+	@cp examples/board-a.alt examples/board-b.alt examples/board.net examples/board.wrl $(DEMO)/
+	@cd $(DEMO) && PATH="$(CURDIR)/$(BUILD)/release:$$PATH" sh "$(CURDIR)/examples/demo.sh"
 
 test:
 	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)/test -j $(JOBS)
 	ctest --test-dir $(BUILD)/test --output-on-failure -j $(JOBS)
+
+# Installs under PREFIX (default /usr/local), staged under DESTDIR when given:
+# bin/vardelk, share/man/man1/vardelk.1, share/doc/vardelk.
+install:
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD)/release -j $(JOBS) --target vardelk
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/release
+
+# The Debian package, $(BUILD)/package/vardelk_VERSION_ARCH.deb (CPack), built
+# with the hardening Debian builds its packages with.
+package:
+	cmake -S . -B $(BUILD)/package -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,now"
+	cmake --build $(BUILD)/package -j $(JOBS) --target vardelk
+	cd $(BUILD)/package && cpack -G DEB
 
 # The unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

@@ -20,7 +20,9 @@ exe=$PWD/build/windows/vardelk.exe
 export WINEPREFIX=$PWD/build/windows/wineprefix
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 # The first start makes the prefix (a few seconds). Then the wine server runs
-# for the whole run, started here so that it holds no test's output pipe open.
+# for the whole run, started here so that it holds no test's output pipe open
+# (a server still running for this prefix is ended first).
+"$wineserver" -k >/dev/null 2>&1 || true
 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 "$wineserver" -w
 "$wineserver" -p </dev/null >/dev/null 2>&1

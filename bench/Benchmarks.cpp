@@ -13,6 +13,8 @@
 
 #include "BoardFiles.h"
 #include "BoardText.h"
+#include "Colliding.h"
+#include "model/Comparison.h"
 #include "model/Netlist.h"
 #include "platform/TextIn.h"
 #include "platform/TextOut.h"
@@ -232,6 +234,42 @@ void BM_ReadLargestNetALT(benchmark::State& state) {
   ReadBenchmark(state, d.largestAlt, Reader::kAlt, d.set.largest);
 }
 
+// The matching of 32,767 two-pin nets: nets prepared to collide under the
+// public all-zero key (range 1) or ordinary nets of the same shape (range 0),
+// matched under the all-zero key (range 0) or a secret one (range 1).
+const CollidingPair& Pair(bool colliding) {
+  static const CollidingPair crafted = MakeCollidingPair(kMaxListCount, kSeed, true);
+  static const CollidingPair ordinary = MakeCollidingPair(kMaxListCount, kSeed, false);
+  return colliding ? crafted : ordinary;
+}
+
+void BM_CompareCollidingNets(benchmark::State& state) {
+  const bool colliding = state.range(0) != 0;
+  const bool secret = state.range(1) != 0;
+  const CollidingPair& pair = Pair(colliding);
+  for (auto _ : state) {
+    const std::unique_ptr<netlist> a = ReadBoard(pair.first);
+    const std::unique_ptr<netlist> b = ReadBoard(pair.second);
+    if (!a || !b || a->Items.GetCount() != kMaxListCount) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    if (colliding && (NetHash(*a->Net(kMaxListCount - 1), MatchingKey{}) & 0xffff) != 0) {
+      state.SkipWithError("the crafted nets do not collide");
+      break;
+    }
+    const MatchingKey key = secret ? FreshMatchingKey() : MatchingKey{};
+    const auto start = Clock::now();
+    const std::int16_t result = PairNets(*a, *b, key);
+    state.SetIterationTime(Seconds(start));
+    if (result != -1) {
+      state.SkipWithError("unexpected comparison result");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kMaxListCount);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int nets : {1000, 2000, 4000, 8000, 16000, 32767}) b->Arg(nets);
   b->ArgName("nets")->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -247,6 +285,14 @@ BENCHMARK(BM_CompareEqual)->Apply(Sizes);
 BENCHMARK(BM_CompareDiffering)->Apply(Sizes);
 BENCHMARK(BM_CompareLargestNet)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargestNetALT)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareCollidingNets)
+    ->ArgNames({"colliding", "secret"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vardelk::bench

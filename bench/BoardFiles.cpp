@@ -33,11 +33,11 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string* e
 
 }  // namespace
 
-BoardSet MakeBoardSet(int nets, std::uint64_t seed) {
+BoardSet MakeBoardSet(int nets, std::uint64_t seed, Density density) {
   BoardSet set;
   set.nets = nets;
   set.seed = seed;
-  set.board = MakeBoard(nets, seed);
+  set.board = MakeBoard(nets, seed, density);
   set.shuffled = ShuffledCopy(set.board, DerivedSeed(seed, 1));
   DifferingBoard diff = DifferingCopy(set.board, DerivedSeed(seed, 2));
   set.differing = std::move(diff.board);

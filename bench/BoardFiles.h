@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Board.h"
+#include "BoardGenerator.h"
 
 namespace vardelk::bench {
 
@@ -35,7 +36,7 @@ struct BoardSet {
   Board largestShuffled;
 };
 
-BoardSet MakeBoardSet(int nets, std::uint64_t seed);
+BoardSet MakeBoardSet(int nets, std::uint64_t seed, Density density = Density::kOrdinary);
 
 struct WrittenFile {
   std::string name;

@@ -39,6 +39,9 @@ struct SizeClass {
 };
 constexpr SizeClass kSignalSizes[] = {{40, 2, 2},  {18, 3, 3},  {17, 4, 6},
                                       {17, 7, 16}, {7, 17, 40}, {1, 41, 160}};
+constexpr SizeClass kSparseSignalSizes[] = {{52, 2, 2},  {20, 3, 3},  {15, 4, 6},
+                                            {11, 7, 16}, {2, 17, 40}, {0, 41, 160}};
+static_assert(std::size(kSparseSignalSizes) == std::size(kSignalSizes));
 
 NetLayout GroundLayout() { return NetLayout{6, 8, true, false}; }
 
@@ -51,10 +54,11 @@ NetLayout RandomLayout(Random& rng) {
   return layout;
 }
 
-int SignalSize(Random& rng) {
-  int weights[sizeof kSignalSizes / sizeof kSignalSizes[0]];
-  for (std::size_t i = 0; i < std::size(weights); ++i) weights[i] = kSignalSizes[i].weight;
-  const SizeClass& c = kSignalSizes[rng.Pick(weights, std::size(weights))];
+int SignalSize(Random& rng, Density density) {
+  const SizeClass* sizes = density == Density::kSparse ? kSparseSignalSizes : kSignalSizes;
+  int weights[std::size(kSignalSizes)];
+  for (std::size_t i = 0; i < std::size(weights); ++i) weights[i] = sizes[i].weight;
+  const SizeClass& c = sizes[rng.Pick(weights, std::size(weights))];
   return rng.Between(c.low, c.high);
 }
 
@@ -135,12 +139,12 @@ void Reorder(Board& board, Random& rng) {
 
 // The power and signal nets of a board of `nets` nets, named and laid out,
 // each with as many (still empty) pins as it will get.
-std::vector<BoardNet> PlanNets(Random& rng, int nets) {
+std::vector<BoardNet> PlanNets(Random& rng, int nets, Density density) {
   const int powerNets = std::min({2 + nets / 4000, kMaxPowerNets, nets - 2});
   std::vector<BoardNet> planned(static_cast<std::size_t>(nets - 1));
   for (int i = 0; i < nets - 1; ++i) {
     BoardNet& net = planned[static_cast<std::size_t>(i)];
-    const int size = i < powerNets ? rng.Between(40, 300) : SignalSize(rng);
+    const int size = i < powerNets ? rng.Between(40, 300) : SignalSize(rng, density);
     net.name = i < powerNets ? kPowerNames[i] : SignalName(rng, i - powerNets + 1);
     net.layout = RandomLayout(rng);
     net.pins.resize(static_cast<std::size_t>(size));
@@ -181,10 +185,10 @@ void InsertAnywhere(Random& rng, std::vector<BoardPin>& pins, BoardPin pin) {
 
 }  // namespace
 
-Board MakeBoard(int nets, std::uint64_t seed) {
+Board MakeBoard(int nets, std::uint64_t seed, Density density) {
   nets = std::clamp(nets, 2, kMaxNets);
   Random rng(seed);
-  std::vector<BoardNet> planned = PlanNets(rng, nets);
+  std::vector<BoardNet> planned = PlanNets(rng, nets, density);
   std::size_t demand = 0;
   for (const BoardNet& net : planned) demand += net.pins.size();
   const auto groundTarget = static_cast<std::size_t>(std::max(2, nets / kNetsPerGroundPin));

@@ -6,6 +6,10 @@
 
 namespace vardelk::bench {
 
+// How many pins the signal nets of a board have: kOrdinary about 7.4 pins a
+// net in all, kSparse about 4.5 (mostly two- and three-pin nets, none over 40).
+enum class Density { kOrdinary, kSparse };
+
 // The most nets, and the most component entries, a netlist holds.
 constexpr int kMaxNets = 32767;
 constexpr int kMaxParts = 32767;
@@ -16,8 +20,8 @@ constexpr int kMaxParts = 32767;
 // 40 pins, a few of up to 160, some power nets of 40 to 300 pins, and one
 // ground net of one pin per five nets, or as many as the readers can take in
 // one statement, whichever is less (so the largest board's ground net is as
-// large as it can be). About 7.4 pins per net in all.
-Board MakeBoard(int nets, std::uint64_t seed);
+// large as it can be). About 7.4 pins per net in all, or 4.5 when sparse.
+Board MakeBoard(int nets, std::uint64_t seed, Density density = Density::kOrdinary);
 
 // The same nets in another order, each with its pins in another order, under
 // other names and laid out anew: it compares equal with `board`.

@@ -1,5 +1,6 @@
-// vardelk-gen DIR NETS SEED: writes a generated board of NETS nets in the
-// three formats, with the copies to compare it with, into DIR.
+// vardelk-gen DIR NETS SEED [sparse]: writes a generated board of NETS nets in
+// the three formats, with the copies to compare it with, into DIR; with
+// "sparse", a board of about 4.5 pins a net instead of 7.4.
 
 #include <cerrno>
 #include <cstdio>
@@ -29,12 +30,15 @@ bool ParseNumber(const char* text, unsigned long long most, unsigned long long* 
 int main(int argc, char** argv) {
   unsigned long long nets = 0;
   unsigned long long seed = 0;
-  if (argc != 4 || !ParseNumber(argv[2], kMaxNets, &nets) || nets < 2 ||
+  const bool sparse = argc == 5 && std::string(argv[4]) == "sparse";
+  if ((argc != 4 && !sparse) || !ParseNumber(argv[2], kMaxNets, &nets) || nets < 2 ||
       !ParseNumber(argv[3], ~0ULL, &seed)) {
-    std::fprintf(stderr, "usage: vardelk-gen DIR NETS SEED   (NETS from 2 to %d)\n", kMaxNets);
+    std::fprintf(stderr, "usage: vardelk-gen DIR NETS SEED [sparse]   (NETS from 2 to %d)\n",
+                 kMaxNets);
     return 2;
   }
-  const BoardSet set = MakeBoardSet(static_cast<int>(nets), seed);
+  const BoardSet set =
+      MakeBoardSet(static_cast<int>(nets), seed, sparse ? Density::kSparse : Density::kOrdinary);
   std::vector<WrittenFile> files;
   std::string error;
   if (!WriteBoardFiles(argv[1], set, &files, &error)) {

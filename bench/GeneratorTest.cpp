@@ -210,6 +210,16 @@ TEST(BoardGenerator, LargestBoardHoldsAboutAQuarterMillionPins) {
   EXPECT_GT(AltGathered(ground), kMaxGathered - 30);
 }
 
+TEST(BoardGenerator, SparseBoardHasAboutFourAndAHalfPinsANetAndReadsBack) {
+  const Board board = MakeBoard(kMaxNets, 1, Density::kSparse);
+  const double perNet = static_cast<double>(board.PinCount()) / static_cast<double>(kMaxNets);
+  EXPECT_GT(perNet, 4.3);
+  EXPECT_LT(perNet, 4.7);
+  netlist list;
+  ASSERT_EQ(ReadText(list, AltText(board, "t"), Format::kAlt), kFileOk);
+  EXPECT_TRUE(SameLists(NetsOf(list), NetsOf(board)));
+}
+
 // The files cover every kind of line the readers handle.
 TEST(BoardGenerator, FilesUseEveryLineKind) {
   const Board board = MakeBoard(2000, 5);

@@ -5,6 +5,7 @@
 #include "model/Netlist.h"
 #include "platform/ReplaceFile.h"
 #include "platform/TextIn.h"
+#include "support/Limits.h"
 
 namespace vardelk {
 
@@ -12,22 +13,50 @@ namespace {
 
 enum Section : std::int16_t { kBeforeKeywords = 0, kParts = 1, kNets = 2 };
 
+// The statement states of the section handlers (netlist::mode).
+enum StatementState : std::int16_t { kBetweenStatements = 0, kInStatement = 1 };
+
 const unsigned char* FindByte(const unsigned char* from, const unsigned char* end,
                               unsigned char c) {
   return static_cast<const unsigned char*>(
       std::memchr(from, c, static_cast<std::size_t>(end - from)));
 }
 
-// One line of a PARTS or NETS section: statements "name = items ;", which
-// may share a line or run over several. Each finished statement goes to
-// AddComp or AddNet. The handled part of x is cut from its front.
-void HandleStatementLine(netlist& list, TString& x, bool parts) {
-  const unsigned char* const begin = x.string;
-  const unsigned char* const end = begin + x.leng;
+// Ends a statement with its last piece, piece[0, count): AddComp or AddNet,
+// on the piece itself when nothing was gathered before it. False, with the
+// fault set, when the statement is too long.
+bool Complete(netlist& list, const unsigned char* piece, std::uint16_t count, bool parts) {
+  if (list.onenet.leng != 0 || count + 1u > kMaxStringLength) {
+    if (!list.Gather(piece, count)) return false;
+    if (parts) {
+      list.AddComp();
+    } else {
+      list.AddNet();
+    }
+    return true;
+  }
+  if (parts) {
+    list.AddCompOf(piece, count);
+  } else {
+    list.AddNetOf(piece, count);
+  }
+  return true;
+}
+
+// One line of a PARTS or NETS section, line[0, length): statements "name =
+// items ;", which may share a line or run over several. Each finished
+// statement goes to AddComp or AddNet. Returns how much of the line was
+// handled, from its front.
+std::uint16_t HandleStatementLine(netlist& list, const unsigned char* line, std::uint16_t length,
+                                  bool parts) {
+  const unsigned char* const begin = line;
+  const unsigned char* const end = begin + length;
   const unsigned char* at = begin;
   for (;;) {
-    if (list.mode != 0 && list.mode != 1) list.mode = 0;
-    if (list.mode == 0) {
+    if (list.mode != kBetweenStatements && list.mode != kInStatement) {
+      list.mode = kBetweenStatements;
+    }
+    if (list.mode == kBetweenStatements) {
       const unsigned char* equals = FindByte(at, end, '=');
       if (equals == nullptr) break;
       list.namenet.Assign(at, static_cast<std::uint16_t>(equals - at));
@@ -35,20 +64,20 @@ void HandleStatementLine(netlist& list, TString& x, bool parts) {
     }
     const unsigned char* semicolon = FindByte(at, end, ';');
     if (semicolon == nullptr) {
-      if (list.Gather(at, static_cast<std::uint16_t>(end - at))) list.mode = 1;
+      if (list.Gather(at, static_cast<std::uint16_t>(end - at))) list.mode = kInStatement;
       break;
     }
-    if (!list.Gather(at, static_cast<std::uint16_t>(semicolon - at))) break;
+    if (!Complete(list, at, static_cast<std::uint16_t>(semicolon - at), parts)) break;
     at = semicolon + 1;
-    if (parts) {
-      list.AddComp();
-    } else {
-      list.AddNet();
-    }
-    list.mode = 0;
+    list.mode = kBetweenStatements;
     if (list.fault != kNoFault) break;
   }
-  x.Delete(0, static_cast<std::uint16_t>(at - begin));
+  return static_cast<std::uint16_t>(at - begin);
+}
+
+// The handled part of x is cut from its front.
+void HandleStatementLine(netlist& list, TString& x, bool parts) {
+  x.Delete(0, HandleStatementLine(list, x.string, x.leng, parts));
 }
 
 }  // namespace
@@ -63,19 +92,23 @@ std::int16_t netlist::ReadFromFileALT(const TString& filename) {
   return ReadALT(in);
 }
 
+// The lines are handled in the scanner's buffer, as stringALT and
+// StringTabComp would handle them as strings.
 std::int16_t netlist::ReadALT(TextIn& in) {
   std::int16_t bb = kBeforeKeywords;
-  TString line;
-  while (NextLine(in, *this, line)) {
+  LineScanner lines(in);
+  unsigned char* line = nullptr;
+  std::uint16_t length = 0;
+  while (NextLine(lines, *this, &line, &length)) {
     if (bb == kNets) {
-      stringALT(line);
-    } else if (IsKeywordLine(line, "NETS")) {
-      mode = 0;
+      HandleStatementLine(*this, line, length, false);
+    } else if (IsKeywordLine(line, length, "NETS")) {
+      mode = kBetweenStatements;
       bb = kNets;
     } else if (bb == kParts) {
-      StringTabComp(line);
-    } else if (IsKeywordLine(line, "PARTS")) {
-      mode = 0;
+      HandleStatementLine(*this, line, length, true);
+    } else if (IsKeywordLine(line, length, "PARTS")) {
+      mode = kBetweenStatements;
       bb = kParts;
     }
   }

@@ -1,5 +1,7 @@
 #include "formats/LineSource.h"
 
+#include <cstring>
+
 namespace vardelk {
 
 bool NextLine(TextIn& in, netlist& list, TString& line) {
@@ -9,10 +11,31 @@ bool NextLine(TextIn& in, netlist& list, TString& line) {
   return true;
 }
 
+bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length) {
+  if (list.fault != kNoFault) return false;
+  if (!lines.Next(line, length)) return false;
+  const void* comment = std::memchr(*line, '%', *length);
+  if (comment != nullptr) {
+    *length = static_cast<std::uint16_t>(static_cast<const unsigned char*>(comment) - *line);
+  }
+  UpperCase(*line, *length);
+  return true;
+}
+
 std::int16_t ReadResult(const TextIn& in, netlist& list) {
   if (list.fault == kNoFault && in.overlong()) list.fault = kLineTooLong;
   if (list.fault == kNoFault && in.bad()) list.fault = kReadError;
   return list.fault == kNoFault ? kFileOk : kReadFailed;
+}
+
+bool IsKeywordLine(const unsigned char* line, std::uint16_t length, const char* keyword) {
+  const auto* k = reinterpret_cast<const unsigned char*>(keyword);
+  for (std::uint16_t i = 0; i < length; ++i) {
+    if (line[i] == ' ') continue;
+    if (line[i] != *k) return false;
+    ++k;
+  }
+  return *k == 0;
 }
 
 bool IsKeywordLine(const TString& line, const char* keyword) {

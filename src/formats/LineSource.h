@@ -4,6 +4,7 @@
 
 #include "model/Netlist.h"
 #include "platform/TextIn.h"
+#include "support/LineScanner.h"
 #include "support/TString.h"
 
 namespace vardelk {
@@ -13,11 +14,16 @@ namespace vardelk {
 // when a line was too long, and once `list` has met a limit (list.fault).
 bool NextLine(TextIn& in, netlist& list, TString& line);
 
+// The same from a scanner, the line prepared in place: *length is cut at the
+// comment.
+bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length);
+
 // What a reader returns after its loop: 0 when the whole file was read, else
 // kReadFailed with list.fault telling why.
 std::int16_t ReadResult(const TextIn& in, netlist& list);
 
 // True when `line` with its spaces left out is exactly `keyword`.
 bool IsKeywordLine(const TString& line, const char* keyword);
+bool IsKeywordLine(const unsigned char* line, std::uint16_t length, const char* keyword);
 
 }  // namespace vardelk

@@ -6,12 +6,19 @@
 
 namespace vardelk {
 
-circuit::circuit() : tag(0) {}
+circuit::circuit() : tag(0), store(nullptr) {}
+
+circuit::circuit(Store* from) : tag(0), store(from) { Items.UseStore(from); }
 
 circuit::~circuit() {
-  for (AList::LObject* node = Items.last; node != nullptr; node = node->next) {
-    delete static_cast<pin*>(node->obj);
-  }
+  Items.ForEach([this](void* obj) {
+    auto* p = static_cast<pin*>(obj);
+    if (store != nullptr) {
+      Store::Destroy(p);
+    } else {
+      delete p;
+    }
+  });
 }
 
 void circuit::SortPins() {

@@ -15,8 +15,12 @@ class circuit {
   AList Items;
   TString name;
   std::int16_t tag;
+  // Where the net's list nodes and pins are carved from (its netlist's store);
+  // null for a net whose pins come from the heap.
+  Store* store;
 
   circuit();
+  explicit circuit(Store* from);
   ~circuit();
   circuit(const circuit&) = delete;
   circuit& operator=(const circuit&) = delete;

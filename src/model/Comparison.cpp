@@ -1,9 +1,12 @@
 #include "model/Comparison.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "platform/RandomSource.h"
 
 namespace vardelk {
 
@@ -11,17 +14,19 @@ namespace {
 
 // A pin as the matching sorts it. Its key is the device, a zero byte and the
 // namepin, each text taken up to its first zero byte as every comparison of
-// texts does; keys order as their pins do (ComparePin). The first fifteen
-// bytes of the key, padded with zeros, and then its length (255 for a longer
-// key) are read as one big-endian number of 128 bits in `high` and `low`, so
-// most pins are ordered and told apart without looking at their texts again.
+// texts does; keys order as their pins do (ComparePin). The head of a key is
+// its first kKeyBytes bytes, padded with zeros, and then its length (kLongKey
+// for a longer key), read as one big-endian number of 128 bits in `high` and
+// `low`, so most pins are ordered and told apart without looking at their
+// texts again.
 struct PinKey {
   std::uint64_t high;
   std::uint64_t low;
   pin* p;
 };
 
-constexpr unsigned kKeyBytes = 15;
+constexpr unsigned kHeadBytes = 16;  // high and low
+constexpr unsigned kKeyBytes = kHeadBytes - 1;
 constexpr unsigned char kLongKey = 255;
 
 std::uint64_t Mix(std::uint64_t x) {
@@ -72,21 +77,23 @@ std::size_t CopyText(const TString& t, unsigned char* head, std::size_t* at) {
   return i;
 }
 
-// The key of a pin and, through *hash, a hash of the whole key.
-PinKey MakeKey(pin* p, std::uint64_t* hash) {
-  unsigned char head[16] = {};
+// The key of a pin and, through *hash, a hash of the whole key under the
+// matching's secret.
+PinKey MakeKey(pin* p, const MatchingKey& secret, std::uint64_t* hash) {
+  unsigned char head[kHeadBytes] = {};
   std::size_t at = 0;
   const std::size_t d = CopyText(p->device, head, &at);
   at = d + 1 < kKeyBytes ? d + 1 : kKeyBytes;  // the zero byte between the two texts
   const std::size_t n = CopyText(p->namepin, head, &at);
   const std::size_t length = d + 1 + n;
   const bool isLong = length > kKeyBytes;
-  head[15] = isLong ? kLongKey : static_cast<unsigned char>(length);
+  head[kKeyBytes] = isLong ? kLongKey : static_cast<unsigned char>(length);
   const PinKey key{BigEndian(head), BigEndian(head + 8), p};
   if (!isLong) {
-    *hash = Mix(key.high ^ Mix(key.low));
+    *hash = Mix(key.high ^ secret.k0 ^ Mix(key.low ^ secret.k1));
   } else {
-    *hash = HashBytes(HashBytes(0x9e3779b97f4a7c15ULL, p->device.string, d), p->namepin.string, n);
+    const std::uint64_t seed = 0x9e3779b97f4a7c15ULL ^ secret.k0;
+    *hash = HashBytes(HashBytes(seed, p->device.string, d), p->namepin.string, n) ^ secret.k1;
   }
   return key;
 }
@@ -120,16 +127,14 @@ bool SameKey(const PinKey& a, const PinKey& b) {
 }
 
 // The keys of one net's pins in read order, with the hash of the multiset.
-std::uint64_t GatherKeys(const circuit& net, std::vector<PinKey>& keys) {
-  const std::int16_t pins = net.Items.GetCount();
-  std::uint64_t sum = static_cast<std::uint64_t>(pins);
-  for (AList::LObject* node = pins > 0 ? net.Items.NodeAt(0) : nullptr; node != nullptr;
-       node = node->prev) {
+std::uint64_t GatherKeys(const circuit& net, const MatchingKey& secret, std::vector<PinKey>& keys) {
+  std::uint64_t sum = static_cast<std::uint64_t>(net.Items.GetCount());
+  net.Items.ForEach([&](void* p) {
     std::uint64_t h;
-    keys.push_back(MakeKey(static_cast<pin*>(node->obj), &h));
+    keys.push_back(MakeKey(static_cast<pin*>(p), secret, &h));
     sum += h;  // a sum: the order of the pins does not count
-  }
-  return Mix(sum);
+  });
+  return secret.oneSlot ? 0 : Mix(sum ^ secret.k1);
 }
 
 void SortKeys(PinKey* from, PinKey* to) {
@@ -138,11 +143,7 @@ void SortKeys(PinKey* from, PinKey* to) {
 
 // Puts the sorted pins into the nodes of the net, in order.
 void StoreKeys(circuit& net, const PinKey* key) {
-  const std::int16_t pins = net.Items.GetCount();
-  for (AList::LObject* node = pins > 0 ? net.Items.NodeAt(0) : nullptr; node != nullptr;
-       node = node->prev) {
-    node->obj = (key++)->p;
-  }
+  net.Items.ForEachSlot([&key](void*& slot) { slot = (key++)->p; });
 }
 
 bool SameKeys(const PinKey* a, std::size_t na, const PinKey* b, std::size_t nb) {
@@ -162,26 +163,25 @@ struct SortedNets {
   std::vector<std::uint32_t> start;  // where the pins of net i begin; one more at the end
   std::vector<std::uint64_t> hash;   // of the pin multiset of net i
 
-  explicit SortedNets(const netlist& list);
+  SortedNets(const netlist& list, const MatchingKey& secret);
   std::size_t Size(std::size_t i) const { return start[i + 1] - start[i]; }
   const PinKey* Keys(std::size_t i) const { return keys.data() + start[i]; }
 };
 
-SortedNets::SortedNets(const netlist& list) {
+SortedNets::SortedNets(const netlist& list, const MatchingKey& secret) {
   const std::int16_t count = list.Items.GetCount();
   nets.reserve(static_cast<std::size_t>(count));
   start.reserve(static_cast<std::size_t>(count) + 1);
   hash.reserve(static_cast<std::size_t>(count));
   std::size_t pins = 0;
-  for (AList::LObject* node = count > 0 ? list.Items.NodeAt(0) : nullptr; node != nullptr;
-       node = node->prev) {
-    nets.push_back(static_cast<circuit*>(node->obj));
+  list.Items.ForEach([&](void* net) {
+    nets.push_back(static_cast<circuit*>(net));
     pins += static_cast<std::size_t>(nets.back()->Items.GetCount());
-  }
+  });
   keys.reserve(pins);
   start.push_back(0);
   for (const circuit* net : nets) {
-    hash.push_back(GatherKeys(*net, keys));
+    hash.push_back(GatherKeys(*net, secret, keys));
     SortKeys(keys.data() + start.back(), keys.data() + keys.size());
     start.push_back(static_cast<std::uint32_t>(keys.size()));
   }
@@ -291,7 +291,7 @@ std::int32_t PartnerIndex::Take(const Probe& probe) {
 // no net.
 class Lookahead {
  public:
-  Lookahead(const netlist& list, const PartnerIndex& index);
+  Lookahead(const netlist& list, const MatchingKey& secret, const PartnerIndex& index);
   std::size_t size() const { return nets_.size(); }
   circuit* Net(std::size_t i) const { return nets_[i]; }
   // The prepared keys of net i; call for i = 0, 1, 2 ... in turn.
@@ -301,26 +301,25 @@ class Lookahead {
   static constexpr std::size_t kDepth = 3;
   void Prepare(std::size_t i);
 
+  const MatchingKey& secret_;
   const PartnerIndex& index_;
   std::vector<circuit*> nets_;
   std::vector<PinKey> keys_[kDepth];
   Probe probes_[kDepth] = {};
 };
 
-Lookahead::Lookahead(const netlist& list, const PartnerIndex& index) : index_(index) {
+Lookahead::Lookahead(const netlist& list, const MatchingKey& secret, const PartnerIndex& index)
+    : secret_(secret), index_(index) {
   const std::int16_t count = list.Items.GetCount();
   nets_.reserve(static_cast<std::size_t>(count));
-  for (AList::LObject* node = count > 0 ? list.Items.NodeAt(0) : nullptr; node != nullptr;
-       node = node->prev) {
-    nets_.push_back(static_cast<circuit*>(node->obj));
-  }
+  list.Items.ForEach([this](void* net) { nets_.push_back(static_cast<circuit*>(net)); });
   for (std::size_t i = 0; i + 1 < kDepth && i < nets_.size(); ++i) Prepare(i);
 }
 
 void Lookahead::Prepare(std::size_t i) {
   std::vector<PinKey>& keys = keys_[i % kDepth];
   keys.clear();
-  const std::uint64_t hash = GatherKeys(*nets_[i], keys);
+  const std::uint64_t hash = GatherKeys(*nets_[i], secret_, keys);
   SortKeys(keys.data(), keys.data() + keys.size());
   probes_[i % kDepth] = Probe{keys.data(), keys.size(), hash};
   index_.PrefetchSlots(hash);
@@ -365,15 +364,15 @@ std::int16_t PairNetsByWalk(netlist& a, netlist& b) {
 // when obj2 still had an unpaired net at its turn; a net of obj2 ends sorted
 // when it was paired, or when some walk went past it: a walk without partner,
 // or one whose partner stands later in the list.
-std::int16_t netlist::operator==(netlist& obj2) {
-  if (&obj2 == this) return PairNetsByWalk(*this, obj2);
-  const SortedNets b(obj2);
+std::int16_t PairNets(netlist& a, netlist& obj2, const MatchingKey& secret) {
+  if (&obj2 == &a) return PairNetsByWalk(a, obj2);
+  const SortedNets b(obj2, secret);
   PartnerIndex index(b);
 
   bool untagged = false;  // some net of this netlist is left without partner
   bool fullWalk = false;  // ... after a walk over the whole of obj2
   std::int32_t furthestPartner = -1;
-  Lookahead nets(*this, index);
+  Lookahead nets(a, secret, index);
   for (std::size_t i = 0; i < nets.size(); ++i) {
     circuit* c = nets.Net(i);
     c->tag = 0;
@@ -401,6 +400,32 @@ std::int16_t netlist::operator==(netlist& obj2) {
   // every net of obj2 when no candidate is left unpaired (the others carried a
   // tag from before).
   return !untagged && index.unpaired == 0 ? -1 : 0;
+}
+
+std::uint64_t NetHash(const circuit& net, const MatchingKey& secret) {
+  std::vector<PinKey> keys;
+  return GatherKeys(net, secret, keys);
+}
+
+// When the host has no random source, a key from the clock and from where the
+// host placed this run's stack and code.
+MatchingKey FreshMatchingKey() {
+  unsigned char bytes[16];
+  MatchingKey key;
+  if (HostRandomBytes(bytes, sizeof bytes)) {
+    std::memcpy(&key.k0, bytes, 8);
+    std::memcpy(&key.k1, bytes + 8, 8);
+    return key;
+  }
+  const auto ticks =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  key.k0 = Mix(ticks ^ reinterpret_cast<std::uintptr_t>(&key));
+  key.k1 = Mix(key.k0 ^ reinterpret_cast<std::uintptr_t>(&FreshMatchingKey));
+  return key;
+}
+
+std::int16_t netlist::operator==(netlist& obj2) {
+  return PairNets(*this, obj2, FreshMatchingKey());
 }
 
 }  // namespace vardelk

@@ -8,47 +8,28 @@ namespace vardelk {
 
 namespace {
 
-// What the item lists' bytes are to the splitting: separators (space, comma
-// and semicolon), the pin separators "/" and "-", or ordinary.
-enum ByteKind : unsigned char { kOrdinary = 0, kSeparator, kSlash, kDash };
-
-struct ByteKinds {
-  unsigned char of[256] = {};
-  constexpr ByteKinds() : of() {
-    of[static_cast<unsigned char>(' ')] = kSeparator;
-    of[static_cast<unsigned char>(',')] = kSeparator;
-    of[static_cast<unsigned char>(';')] = kSeparator;
-    of[static_cast<unsigned char>('/')] = kSlash;
-    of[static_cast<unsigned char>('-')] = kDash;
+// The bytes that part the items of a list: space, comma and semicolon.
+struct ItemSeparators {
+  bool is[256] = {};
+  constexpr ItemSeparators() : is() {
+    is[static_cast<unsigned char>(' ')] = true;
+    is[static_cast<unsigned char>(',')] = true;
+    is[static_cast<unsigned char>(';')] = true;
   }
 };
-constexpr ByteKinds kKinds;
+constexpr ItemSeparators kItemSeparators;
 
-// Calls take(start, length, separator) for each maximal non-empty run of
-// `text` that holds no space, comma or semicolon, in order, with the run's
-// first "/" as separator, or its first "-" when it has no "/" (null when it
-// has neither); stops early when take returns false.
+// Calls take(start, length) for each maximal non-empty run of `text` that
+// holds no space, comma or semicolon, in order; stops early when take returns
+// false.
 template <typename Take>
-void ForEachItem(const TString& text, Take take) {
-  const unsigned char* s = text.string;
-  const std::uint16_t n = text.leng;
+void ForEachItem(const unsigned char* s, std::uint16_t n, Take take) {
   std::uint16_t i = 0;
   while (i < n) {
-    while (i < n && kKinds.of[s[i]] == kSeparator) ++i;
+    while (i < n && kItemSeparators.is[s[i]]) ++i;
     const std::uint16_t start = i;
-    const unsigned char* slash = nullptr;
-    const unsigned char* dash = nullptr;
-    for (; i < n; ++i) {
-      const unsigned char kind = kKinds.of[s[i]];
-      if (kind == kOrdinary) continue;
-      if (kind == kSeparator) break;
-      if (kind == kSlash && slash == nullptr) slash = s + i;
-      if (kind == kDash && dash == nullptr) dash = s + i;
-    }
-    if (i > start &&
-        !take(s + start, static_cast<std::uint16_t>(i - start), slash != nullptr ? slash : dash)) {
-      return;
-    }
+    while (i < n && !kItemSeparators.is[s[i]]) ++i;
+    if (i > start && !take(s + start, static_cast<std::uint16_t>(i - start))) return;
   }
 }
 
@@ -71,15 +52,14 @@ const char* ReadFaultText(std::int16_t fault) {
   }
 }
 
-netlist::netlist() : mode(0), fault(kNoFault) {}
+netlist::netlist() : mode(0), fault(kNoFault) {
+  Items.UseStore(&store);
+  TComp.UseStore(&store);
+}
 
 netlist::~netlist() {
-  for (AList::LObject* node = Items.last; node != nullptr; node = node->next) {
-    delete static_cast<circuit*>(node->obj);
-  }
-  for (AList::LObject* node = TComp.last; node != nullptr; node = node->next) {
-    delete static_cast<CompName*>(node->obj);
-  }
+  Items.ForEach([](void* net) { Store::Destroy(static_cast<circuit*>(net)); });
+  TComp.ForEach([](void* entry) { Store::Destroy(static_cast<CompName*>(entry)); });
 }
 
 bool netlist::Gather(const unsigned char* text, std::uint16_t count) {
@@ -95,47 +75,55 @@ bool netlist::Gather(const unsigned char* text, std::uint16_t count) {
 }
 
 std::int16_t netlist::AddNet() {
+  AddNetOf(onenet.string, onenet.leng);
+  onenet.ClrStr();
+  return 0;
+}
+
+std::int16_t netlist::AddComp() {
+  AddCompOf(onenet.string, onenet.leng);
+  onenet.ClrStr();
+  return 0;
+}
+
+std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) {
   namenet.Remove(' ');
-  auto* net = new circuit;
-  net->name = namenet;
-  ForEachItem(onenet, [&](const unsigned char* token, std::uint16_t length,
-                          const unsigned char* separator) {
+  auto* net = store.Make<circuit>(&store);
+  net->name.AssignIn(store, namenet.string, namenet.leng);
+  ForEachItem(items, count, [&](const unsigned char* token, std::uint16_t length) {
     if (net->Items.GetCount() == kMaxListCount) {
       fault = kTooManyPins;
       return false;
     }
-    net->Items.Add(CreatePinAt(token, length, separator));
+    net->Items.Add(CreatePinIn(store, token, length));
     return true;
   });
-  onenet.ClrStr();
   if (fault != kNoFault || net->Items.GetCount() < 2) {
-    delete net;
+    Store::Destroy(net);
     return 0;
   }
   if (Items.GetCount() == kMaxListCount) {
     fault = kTooManyNets;
-    delete net;
+    Store::Destroy(net);
     return 0;
   }
   Items.Add(net);
   return 0;
 }
 
-std::int16_t netlist::AddComp() {
+std::int16_t netlist::AddCompOf(const unsigned char* items, std::uint16_t count) {
   namenet.Remove(' ');
-  ForEachItem(onenet,
-              [&](const unsigned char* reference, std::uint16_t length, const unsigned char*) {
-                if (TComp.GetCount() == kMaxListCount) {
-                  fault = kTooManyEntries;
-                  return false;
-                }
-                auto* entry = new CompName;
-                entry->Comp = namenet;
-                entry->Name.Assign(reference, length);
-                TComp.Add(entry);
-                return true;
-              });
-  onenet.ClrStr();
+  ForEachItem(items, count, [&](const unsigned char* reference, std::uint16_t length) {
+    if (TComp.GetCount() == kMaxListCount) {
+      fault = kTooManyEntries;
+      return false;
+    }
+    auto* entry = store.Make<CompName>();
+    entry->Comp.AssignIn(store, namenet.string, namenet.leng);
+    entry->Name.AssignIn(store, reference, length);
+    TComp.Add(entry);
+    return true;
+  });
   return 0;
 }
 

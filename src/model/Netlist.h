@@ -5,6 +5,7 @@
 #include "model/Circuit.h"
 #include "model/CompName.h"
 #include "support/AList.h"
+#include "support/Store.h"
 #include "support/TString.h"
 
 namespace vardelk {
@@ -33,9 +34,12 @@ class TextIn;
 class TextOut;
 
 // One netlist in memory: its nets and component entries in file order, and the
-// state its line handlers share while a reader fills it.
+// state its line handlers share while a reader fills it. The records, their
+// list nodes and their texts are carved from the netlist's own store, which
+// goes back to the heap as a whole after they have been destroyed.
 class netlist {
  public:
+  Store store;
   std::int16_t mode;
   TString onenet;
   TString namenet;
@@ -62,6 +66,11 @@ class netlist {
   // Turn the statement in namenet and onenet into records.
   std::int16_t AddNet();
   std::int16_t AddComp();
+  // The same for a statement whose item list is items[0, count) while onenet
+  // is empty: the records of gathering that piece and calling AddNet or
+  // AddComp, without the copy.
+  std::int16_t AddNetOf(const unsigned char* items, std::uint16_t count);
+  std::int16_t AddCompOf(const unsigned char* items, std::uint16_t count);
 
   std::int16_t ReadFromFileALT(const TString& filename);
   std::int16_t WriteToFileALT(const TString& filename);

@@ -12,45 +12,39 @@ std::int16_t pin::operator!=(const pin& obj2) const {
 
 namespace {
 
-// Splits token[0, length) at its first "/", or its first "-" when it has no
-// "/"; only token[0, searched) is searched (the text before a zero byte).
-pin* CreatePinAt(const unsigned char* token, std::uint16_t length, const unsigned char* separator,
-                 pin* made) {
+// The device and namepin of the pin of token[0, length) with the given
+// separator, copied by `assign(field, text, count)`.
+template <typename Assign>
+pin* Split(pin* made, const unsigned char* token, std::uint16_t length,
+           const unsigned char* separator, Assign assign) {
   if (separator == nullptr) return made;
   const auto before = static_cast<std::uint16_t>(separator - token);
-  made->device.Assign(token, before);
-  made->namepin.Assign(separator + 1, static_cast<std::uint16_t>(length - before - 1));
+  assign(made->device, token, before);
+  assign(made->namepin, separator + 1, static_cast<std::uint16_t>(length - before - 1));
   return made;
 }
 
-pin* SplitToken(const unsigned char* token, std::uint16_t searched, std::uint16_t length) {
-  pin* made = new pin;
-  // One pass: the first "/" wins wherever it stands; the first "-" counts
-  // only when the token has no "/".
-  const unsigned char* separator = nullptr;
-  for (std::uint16_t i = 0; i < searched; ++i) {
-    if (token[i] == '/') {
-      separator = token + i;
-      break;
-    }
-    if (token[i] == '-' && separator == nullptr) separator = token + i;
-  }
-  return CreatePinAt(token, length, separator, made);
+void OnHeap(TString& field, const unsigned char* text, std::uint16_t count) {
+  field.Assign(text, count);
 }
 
 }  // namespace
 
+// Only the text before a zero byte is searched.
 pin* CreatePin(const TString& pp) {
   const auto searched = static_cast<std::uint16_t>(std::strlen(pp.GetBuffer()));
-  return SplitToken(pp.string, searched, pp.leng);
+  return Split(new pin, pp.string, pp.leng, PinSeparator(pp.string, searched), OnHeap);
 }
 
 pin* CreatePin(const unsigned char* token, std::uint16_t length) {
-  return SplitToken(token, length, length);
+  return Split(new pin, token, length, PinSeparator(token, length), OnHeap);
 }
 
-pin* CreatePinAt(const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
-  return CreatePinAt(token, length, separator, new pin);
+pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length) {
+  return Split(store.Make<pin>(), token, length, PinSeparator(token, length),
+               [&store](TString& field, const unsigned char* text, std::uint16_t count) {
+                 field.AssignIn(store, text, count);
+               });
 }
 
 int ComparePin(const void* pin1, const void* pin2) {

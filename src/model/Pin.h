@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "support/Store.h"
 #include "support/TString.h"
 
 namespace vardelk {
@@ -21,14 +22,26 @@ class pin {
   std::int16_t operator!=(const pin& obj2) const;
 };
 
-// A new pin from a token such as U1/14 or U1-14, split at its first "/", or
-// at its first "-" when it has no "/". A token with neither gives a pin with
-// both fields empty. The caller owns the pin.
+// The pin separator of token[0, searched): its first "/" wherever it stands,
+// or its first "-" when it has no "/"; null when it has neither.
+inline const unsigned char* PinSeparator(const unsigned char* token, std::uint16_t searched) {
+  const unsigned char* dash = nullptr;
+  for (std::uint16_t i = 0; i < searched; ++i) {
+    if (token[i] == '/') return token + i;
+    if (token[i] == '-' && dash == nullptr) dash = token + i;
+  }
+  return dash;
+}
+
+// A new pin from a token such as U1/14 or U1-14, split at its PinSeparator:
+// the text before it is the device, the text after it the namepin. A token
+// with neither "/" nor "-" gives a pin with both fields empty. The caller owns
+// the pin, which is on the heap.
 pin* CreatePin(const TString& pp);
 pin* CreatePin(const unsigned char* token, std::uint16_t length);
-// The same, with the separator already found: a position in the token, or
-// null for a token that has neither "/" nor "-".
-pin* CreatePinAt(const unsigned char* token, std::uint16_t length, const unsigned char* separator);
+// The same, the pin and its texts carved from `store`; the owner ends it with
+// Store::Destroy.
+pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length);
 
 // Sort callback for a list of pins.
 int ComparePin(const void* pin1, const void* pin2);

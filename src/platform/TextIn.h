@@ -34,6 +34,11 @@ class TextIn {
   // character left before it is done.
   std::size_t ReadUntil(unsigned char* dst, std::size_t max, unsigned char stop, bool* stopped);
 
+  // Takes every character the stream holds at hand, at least one, and points
+  // *bytes at them (valid until the next read); 0, with the end-of-file state
+  // set, when none is left.
+  std::size_t TakeBlock(const unsigned char** bytes);
+
   bool eof() const { return eof_; }
   // A read of the host failed (an I/O error, a directory).
   bool bad() const { return bad_; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/Limits.h"
+#include "support/Store.h"
 
 namespace vardelk {
 
@@ -24,7 +25,21 @@ AList::LObject* Walk(AList::LObject* node, int from, int to) {
 
 }  // namespace
 
-AList::AList() : last(nullptr), count(0), first(nullptr), cursor(nullptr), cursorPos(0) {}
+AList::AList()
+    : last(nullptr), count(0), store_(nullptr), first(nullptr), cursor(nullptr), cursorPos(0) {}
+
+AList::LObject* AList::NewNode(LObject* next, LObject* prev, void* obj) {
+  if (store_ == nullptr) return new LObject{next, prev, obj};
+  return new (store_->Take(sizeof(LObject))) LObject{next, prev, obj};
+}
+
+void AList::FreeNode(LObject* node) {
+  if (store_ == nullptr) {
+    delete node;
+  } else {
+    Store::Give(node, sizeof(LObject));
+  }
+}
 
 AList::~AList() { Clear(); }
 
@@ -60,7 +75,7 @@ void* AList::operator[](std::int16_t Index) const {
 // Appending moves no element, so the cursor stays valid.
 std::int16_t AList::Add(void* obj) {
   if (count == kMaxListCount) return -1;
-  LObject* node = new LObject{last, nullptr, obj};
+  LObject* node = NewNode(last, nullptr, obj);
   if (last != nullptr) {
     last->prev = node;
   } else {
@@ -79,7 +94,7 @@ void AList::Insert(std::int16_t index, void* obj) {
   }
   // The new node goes between the node now at `index` and its older neighbour.
   LObject* above = NodeAt(index);
-  LObject* node = new LObject{above->next, above, obj};
+  LObject* node = NewNode(above->next, above, obj);
   if (above->next != nullptr) {
     above->next->prev = node;
   } else {
@@ -104,7 +119,7 @@ void AList::Unlink(LObject* node) {
     first = node->prev;
   }
   if (cursor == node) ForgetCursor();
-  delete node;
+  FreeNode(node);
   --count;
 }
 
@@ -154,7 +169,7 @@ std::int16_t AList::Clear() {
   const std::int16_t removed = count;
   while (last != nullptr) {
     LObject* older = last->next;
-    delete last;
+    FreeNode(last);
     last = older;
   }
   first = nullptr;

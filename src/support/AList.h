@@ -4,6 +4,8 @@
 
 namespace vardelk {
 
+class Store;
+
 // Sort comparison: > 0 when the first object sorts after the second, 0 when
 // they sort equal, < 0 otherwise.
 using TAListSortCompare = int (*)(const void* item1, const void* item2);
@@ -14,7 +16,8 @@ using TAListSortCompare = int (*)(const void* item1, const void* item2);
 //
 // Besides the chain from `last`, the list keeps its oldest node and a cursor at
 // the node reached last, so that walking it by position, upwards or downwards,
-// costs one step per position.
+// costs one step per position. The nodes come from the heap, or from a store
+// given before the first element is added.
 class AList {
  public:
   struct LObject {
@@ -50,7 +53,26 @@ class AList {
   // The node at a valid position (0 <= index < count).
   LObject* NodeAt(std::int16_t index) const;
 
+  // Takes the nodes from `store` (which must outlive the list) instead of the
+  // heap; only while the list is empty.
+  void UseStore(Store* store) { store_ = store; }
+
+  // Calls visit(obj) for each element, from position 0 to the last.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const LObject* node = first; node != nullptr; node = node->prev) visit(node->obj);
+  }
+  // The same, with the stored pointer itself, which visit may change.
+  template <typename Visit>
+  void ForEachSlot(Visit visit) {
+    for (LObject* node = first; node != nullptr; node = node->prev) visit(node->obj);
+  }
+
  private:
+  LObject* NewNode(LObject* next, LObject* prev, void* obj);
+  void FreeNode(LObject* node);
+
+  Store* store_;
   LObject* first;
   mutable LObject* cursor;
   mutable std::int16_t cursorPos;

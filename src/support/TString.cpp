@@ -9,6 +9,7 @@
 #include "platform/TextIn.h"
 #include "platform/TextOut.h"
 #include "support/Fatal.h"
+#include "support/Store.h"
 
 namespace vardelk {
 
@@ -97,11 +98,16 @@ bool TString::IsEmptyForm() const {
 
 void TString::NullStr() {
   leng = 0;
+  stored = false;
   string = reinterpret_cast<unsigned char*>(&leng);
 }
 
 void TString::ClrStr() {
-  if (!IsEmptyForm()) std::free(string);
+  if (stored) {
+    Store::Give(string, std::size_t{leng} + 1);
+  } else if (!IsEmptyForm()) {
+    std::free(string);
+  }
   NullStr();
 }
 
@@ -113,8 +119,14 @@ unsigned char* TString::Resize(std::uint16_t rsize) {
   }
   if (rsize > kMaxStringLength) StringTooLong();
   const std::size_t bytes = std::size_t{rsize} + 1;
-  void* block = IsEmptyForm() ? std::malloc(bytes) : std::realloc(string, bytes);
+  void* block = IsEmptyForm() || stored ? std::malloc(bytes) : std::realloc(string, bytes);
   if (block == nullptr) OutOfMemory();
+  if (stored) {
+    // The store's block cannot grow: the text moves to the heap.
+    std::memcpy(block, string, std::min(leng, rsize));
+    Store::Give(string, std::size_t{leng} + 1);
+    stored = false;
+  }
   string = static_cast<unsigned char*>(block);
   leng = rsize;
   string[leng] = 0;
@@ -177,6 +189,17 @@ TString& TString::Assign(const unsigned char* text, std::uint16_t count) {
   }
   Resize(count);
   std::memcpy(string, text, count);
+  return *this;
+}
+
+TString& TString::AssignIn(Store& store, const unsigned char* text, std::uint16_t count) {
+  ClrStr();
+  if (count == 0) return *this;
+  string = store.TakeText(std::size_t{count} + 1);
+  std::memcpy(string, text, count);
+  string[count] = 0;
+  leng = count;
+  stored = true;
   return *this;
 }
 
@@ -277,11 +300,11 @@ std::int16_t TString::CompareNoCase(const char* string1) const {
 // The loops work on local copies of the pointer and the length: the text may
 // alias leng as far as the compiler knows, which would keep it from
 // vectorising them.
-void TString::MakeUpper() {
-  unsigned char* const s = string;
-  const std::uint16_t n = leng;
-  for (std::uint16_t i = 0; i < n; ++i) s[i] = UpperAscii(s[i]);
+void UpperCase(unsigned char* text, std::uint16_t count) {
+  for (std::uint16_t i = 0; i < count; ++i) text[i] = UpperAscii(text[i]);
 }
+
+void TString::MakeUpper() { UpperCase(string, leng); }
 
 void TString::MakeLower() {
   unsigned char* const s = string;
@@ -341,17 +364,20 @@ void TString::Change(TString& string1) {
   if (mineEmpty && theirsEmpty) return;
   unsigned char* block = string;
   const std::uint16_t size = leng;
+  const bool inStore = stored;
   if (theirsEmpty) {
     NullStr();
   } else {
     string = string1.string;
     leng = string1.leng;
+    stored = string1.stored;
   }
   if (mineEmpty) {
     string1.NullStr();
   } else {
     string1.string = block;
     string1.leng = size;
+    string1.stored = inStore;
   }
 }
 

@@ -6,14 +6,18 @@
 
 namespace vardelk {
 
+class Store;
 class TextIn;
 class TextOut;
 
 // The system's dynamic text string: 8-bit characters, a 16-bit length, always
 // zero-terminated. An empty string owns no heap block: `string` then points at
 // the string's own `leng`, whose value 0 is the terminating zero. A non-empty
-// string owns a block of exactly leng + 1 bytes from the C heap. Copies are
-// deep. Positions are zero-based; searches return kNotFound (65535).
+// string owns a block of exactly leng + 1 bytes: from the C heap, or, for the
+// texts of a netlist's records, from the netlist's store (`stored`), where
+// releasing it costs nothing. A stored text that changes its length moves to
+// the heap. Copies are deep and come from the heap. Positions are zero-based;
+// searches return kNotFound (65535).
 //
 // Growing past kMaxStringLength characters, or a heap that gives no block,
 // ends the run (see Fatal.h): the readers check their limits before they get
@@ -22,6 +26,7 @@ class TString {
  public:
   unsigned char* string;
   std::uint16_t leng;
+  bool stored;  // the block is carved from a Store, not taken from the heap
 
   TString();
   TString(const TString& string1);
@@ -50,6 +55,8 @@ class TString {
   TString& operator=(unsigned char schar);
   // Replaces the contents by the count bytes at text.
   TString& Assign(const unsigned char* text, std::uint16_t count);
+  // The same, with a block carved from `store`, which must outlive the string.
+  TString& AssignIn(Store& store, const unsigned char* text, std::uint16_t count);
 
   void insert(unsigned char chr, std::uint16_t index);
   void insert(unsigned char chr, std::uint16_t index, std::uint16_t count);
@@ -89,6 +96,9 @@ class TString {
  private:
   bool IsEmptyForm() const;
 };
+
+// Turns the letters a to z of text[0, count) into upper case (MakeUpper).
+void UpperCase(unsigned char* text, std::uint16_t count);
 
 TString operator+(const TString& string1, unsigned char chr);
 TString operator+(const TString& string1, const char* schar);

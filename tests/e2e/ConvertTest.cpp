@@ -11,22 +11,9 @@ namespace vardelk::e2e {
 namespace {
 
 // The ALT file written for a netlist that holds nothing.
-const std::string kEmptyAlt = Crlf(
-    "\n"
-    "BOARD = ORCAD.PCB;\n"
-    "\n"
-    "PARTS\n"
-    "\n"
-    "\n"
-    "NETS\n"
-    "\n");
+const std::string kEmptyAlt = AltFile("", "");
 
-const std::string kBoardNetAlt = Crlf(
-    "\n"
-    "BOARD = ORCAD.PCB;\n"
-    "\n"
-    "PARTS\n"
-    "\n"
+const std::string kBoardNetAlt = AltFile(
     "74HC00 = U1;\n"
     "NE555 = U2;\n"
     "10K = R1;\n"
@@ -34,10 +21,7 @@ const std::string kBoardNetAlt = Crlf(
     "100N = C1;\n"
     "10U = C2;\n"
     "CONN2 = J1;\n"
-    "CONN3 = J2;\n"
-    "\n"
-    "NETS\n"
-    "\n"
+    "CONN3 = J2;\n",
     "GND = U1/7 , U2/1 , C1/2 , C2/2 , J1/2 , J2/3;\n"
     "VCC = U1/14 , U2/8 , U2/4 , R1/1 , J1/1 , C2/1 , \n"
     "        U1/1;\n"
@@ -47,47 +31,22 @@ const std::string kBoardNetAlt = Crlf(
     "CLK = U1/3 , J2/1;\n"
     "NAND2 = U1/4 , U1/5 , U1/6 , J2/2;\n");
 
-const std::string kBoardWrlAlt = Crlf(
-    "\n"
-    "BOARD = ORCAD.PCB;\n"
-    "\n"
-    "PARTS\n"
-    "\n"
-    "\n"
-    "NETS\n"
-    "\n"
-    "GND = U1/7 , U2/1 , C1/2 , C2/2 , J1/2 , J2/3;\n"
-    "VCC = U1/14 , U2/8 , U2/4 , R1/1 , J1/1 , C2/1 , \n"
-    "        U1/1;\n"
-    "TRIG = U2/2 , U2/6 , R2/2 , C1/1;\n"
-    "DIS = U2/7 , R1/2 , R2/1;\n"
-    "OUT = U2/3 , U1/2;\n"
-    "CLK = U1/3 , J2/1;\n"
-    "NAND2 = U1/4 , U1/5 , U1/6 , J2/2;\n");
+const std::string kBoardWrlAlt = AltFile("",
+                                         "GND = U1/7 , U2/1 , C1/2 , C2/2 , J1/2 , J2/3;\n"
+                                         "VCC = U1/14 , U2/8 , U2/4 , R1/1 , J1/1 , C2/1 , \n"
+                                         "        U1/1;\n"
+                                         "TRIG = U2/2 , U2/6 , R2/2 , C1/1;\n"
+                                         "DIS = U2/7 , R1/2 , R2/1;\n"
+                                         "OUT = U2/3 , U1/2;\n"
+                                         "CLK = U1/3 , J2/1;\n"
+                                         "NAND2 = U1/4 , U1/5 , U1/6 , J2/2;\n");
 
 // Two nets, as most WRL cases below give them.
-const std::string kGndVccAlt = Crlf(
-    "\n"
-    "BOARD = ORCAD.PCB;\n"
-    "\n"
-    "PARTS\n"
-    "\n"
-    "\n"
-    "NETS\n"
-    "\n"
-    "GND = U1/7 , U2/1;\n"
-    "VCC = U1/14 , U2/8;\n");
+const std::string kGndVccAlt = AltFile("",
+                                       "GND = U1/7 , U2/1;\n"
+                                       "VCC = U1/14 , U2/8;\n");
 
-const std::string kNetN = Crlf(
-    "\n"
-    "BOARD = ORCAD.PCB;\n"
-    "\n"
-    "PARTS\n"
-    "\n"
-    "\n"
-    "NETS\n"
-    "\n"
-    "N = A/1 , B/2;\n");
+const std::string kNetN = AltFile("", "N = A/1 , B/2;\n");
 
 const char* const kOk = "\nok!\n";
 
@@ -113,26 +72,11 @@ TEST(ConvertWrlTest, Table) {
           "       U2-4   R1-1\n"
           "          \n"
           "       J1-1 C2-1  U1-1\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "VCC = U1/14 , U2/8 , U2/4 , R1/1 , J1/1 , C2/1 , \n"
-               "        U1/1;\n")),
+          AltFile("",
+                  "VCC = U1/14 , U2/8 , U2/4 , R1/1 , J1/1 , C2/1 , \n"
+                  "        U1/1;\n")),
       Wrl("the first line indented by blanks is a header line", "       GND U1-7 U2-1\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "GND = U1/7 , U2/1;\n")),
+          AltFile("", "GND = U1/7 , U2/1;\n")),
       Wrl("short name lines: a name alone, a name with an inner blank, six characters",
           "TRIG\n"
           "       U2-2 U2-6\n"
@@ -140,17 +84,10 @@ TEST(ConvertWrlTest, Table) {
           "       C1-1 C2-1\n"
           "  R1-2\n"
           "       R2-1 R3-1\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "TRIG = U2/2 , U2/6;\n"
-               "AB = C1/1 , C2/1;\n"
-               "R1-2 = R2/1 , R3/1;\n")),
+          AltFile("",
+                  "TRIG = U2/2 , U2/6;\n"
+                  "AB = C1/1 , C2/1;\n"
+                  "R1-2 = R2/1 , R3/1;\n")),
       Wrl("a last short name line without LF starts a net without pins",
           "GND  U1-7 U2-1\nVCC  U1-14 U2-8\nCLK", kGndVccAlt),
       Wrl("dot names: a header loses its dot, a short line keeps it; an indented header",
@@ -158,58 +95,29 @@ TEST(ConvertWrlTest, Table) {
           ".X\n"
           "       A-1 B-1\n"
           "  VCC U1-14 U2-8\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "CLK = U1/3 , J2/1;\n"
-               ".X = A/1 , B/1;\n"
-               "VCC = U1/14 , U2/8;\n")),
+          AltFile("",
+                  "CLK = U1/3 , J2/1;\n"
+                  ".X = A/1 , B/1;\n"
+                  "VCC = U1/14 , U2/8;\n")),
       Wrl("tabs are ordinary characters: an indent by a tab starts a net, a tab joins two pins",
           "GND U1-7 U2-1\n"
           "\tVCC U1-14 U2-8\n"
           "CLK U1-3\tJ2-1 J2-2\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "GND = U1/7 , U2/1;\n"
-               "\tVCC = U1/14 , U2/8;\n"
-               "CLK = U1/3\tJ2-1 , J2/2;\n")),
+          AltFile("",
+                  "GND = U1/7 , U2/1;\n"
+                  "\tVCC = U1/14 , U2/8;\n"
+                  "CLK = U1/3\tJ2-1 , J2/2;\n")),
       Wrl("an empty line inside a net neither ends nor starts one; commas and ';' separate",
           "GND  U1-7\n\n       U2-1\n .X  A-1,B-1;C-1\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "GND = U1/7 , U2/1;\n"
-               ".X = A/1 , B/1 , C/1;\n")),
+          AltFile("",
+                  "GND = U1/7 , U2/1;\n"
+                  ".X = A/1 , B/1 , C/1;\n")),
       Wrl("comments, blank lines and lower case",
           "% wire list\n\ngnd  u1-7 u2-1 % ground\n   \n% only a comment\nvcc  u1-14 u2-8\n",
           kGndVccAlt),
       Wrl("nets of fewer than two pins are dropped", "N1 A-1\nN  A-1 B-2\nN3\n", kNetN),
       Wrl("bytes above 127 are kept", "N\xe4 a-1 b\xff-2\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "N\xe4 = A/1 , B\xff/2;\n")),
+          AltFile("", "N\xe4 = A/1 , B\xff/2;\n")),
       Wrl("an empty file", "", kEmptyAlt),
       Wrl("a last line with a comment and without LF", "GND  U1-7 U2-1\nVCC  U1-14 U2-8 % power",
           kGndVccAlt),
@@ -224,76 +132,25 @@ TEST(ConvertNetTest, Table) {
       Net("the example NET file", ExampleFile("board.net"), kBoardNetAlt),
       Net("a block with several references, spaces removed",
           "[\nR1,R2;R3\n10K\n]\n[\nC1, C 2\n100 n\n]\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "10K = R1;\n"
-               "10K = R2;\n"
-               "10K = R3;\n"
-               "100N = C1;\n"
-               "100N = C2;\n"
-               "\n"
-               "NETS\n"
-               "\n")),
+          AltFile("10K = R1;\n"
+                  "10K = R2;\n"
+                  "10K = R3;\n"
+                  "100N = C1;\n"
+                  "100N = C2;\n",
+                  "")),
       Net("spaces removed in names and nodes; one node line holding two nodes with a blank",
-          "(\nVCC 5\nR1 - 2\nR1-2 C1-2\n ) \n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "VCC5 = R1/2 , R1/2C1-2;\n")),
+          "(\nVCC 5\nR1 - 2\nR1-2 C1-2\n ) \n", AltFile("", "VCC5 = R1/2 , R1/2C1-2;\n")),
       Net("two nodes on one line with a comma; nodes with slash and with two dashes",
-          "(\nN\nA-1,B/2\nU2-A-3\n)\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "N = A/1 , B/2 , U2/A-3;\n")),
+          "(\nN\nA-1,B/2\nU2-A-3\n)\n", AltFile("", "N = A/1 , B/2 , U2/A-3;\n")),
       Net("a net block without ')' takes the following blocks as nodes",
           "(\nN1\nA-1\nB-1\n(\nN2\nC-1\nD-1\n)\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "N1 = A/1 , B/1 , / , / , C/1 , D/1;\n")),
+          AltFile("", "N1 = A/1 , B/1 , / , / , C/1 , D/1;\n")),
       Net("a component block without ']' skips up to the next ']'",
           "[\nR1\n10K\n(\nN1\nA-1\nB-1\n)\n]\n(\nN2\nC-1\nD-1\n)\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "10K = R1;\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "N2 = C/1 , D/1;\n")),
+          AltFile("10K = R1;\n", "N2 = C/1 , D/1;\n")),
       Net("a block of '[', a reference and ']' takes ']' as its type",
           "[\nR1\n]\n(\nN\nA-1\nB-1\n)\n]\n(\nN\nA-1\nB-2\n)\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "] = R1;\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "N = A/1 , B/2;\n")),
+          AltFile("] = R1;\n", "N = A/1 , B/2;\n")),
       Net("a net block left open at the end is dropped", "(\nN\nA-1\nB-2\n)\n(\nM\nC-1\nD-1\n",
           kNetN),
       Net("an empty line after '(' or '[' ends the block",
@@ -304,58 +161,24 @@ TEST(ConvertNetTest, Table) {
           kNetN),
       Net("empty lines before the type and among the nodes are skipped",
           "[\nR1\n\n  \n10K\n\n]\n(\nN\n\nA-1\n   \nB-2\n)\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "10K = R1;\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "N = A/1 , B/2;\n")),
+          AltFile("10K = R1;\n", "N = A/1 , B/2;\n")),
       Net("comments and lower case",
           "% parts\n[\nr1 % resistor\n10k\n]\n(% ground\ngnd\nr1-2 % pin\nc1-2\n)\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "10K = R1;\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "GND = R1/2 , C1/2;\n")),
+          AltFile("10K = R1;\n", "GND = R1/2 , C1/2;\n")),
       Net("a net of one node is dropped", "(\nM\nA-1\n)\n(\nN\nA-1\nB-2\n)\n", kNetN),
       Net("a last ')' without LF closes its net", "(\r\nN\r\nA-1\r\nB-2\r\n)", kNetN),
-      Net("a last type line without LF", "[\nR1\n10K",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "10K = R1;\n"
-               "\n"
-               "NETS\n"
-               "\n")),
+      Net("a last type line without LF", "[\nR1\n10K", AltFile("10K = R1;\n", "")),
       Net("a last reference line with LF makes no entry", "(\nN\nA-1\nB-2\n)\n[\nR1\n", kNetN),
       Net("a last reference line without LF makes no entry", "(\nN\nA-1\nB-2\n)\n[\nR1", kNetN),
       Net("nets of 12 and 13 pins: a line break after every sixth pin that is not the last",
           "(\nN12\nA-1\nA-2\nA-3\nA-4\nA-5\nA-6\nA-7\nA-8\nA-9\nA-10\nA-11\nA-12\n)\n"
           "(\nN13\nA-1\nA-2\nA-3\nA-4\nA-5\nA-6\nA-7\nA-8\nA-9\nA-10\nA-11\nA-12\nA-13\n)\n",
-          Crlf("\n"
-               "BOARD = ORCAD.PCB;\n"
-               "\n"
-               "PARTS\n"
-               "\n"
-               "\n"
-               "NETS\n"
-               "\n"
-               "N12 = A/1 , A/2 , A/3 , A/4 , A/5 , A/6 , \n"
-               "        A/7 , A/8 , A/9 , A/10 , A/11 , A/12;\n"
-               "N13 = A/1 , A/2 , A/3 , A/4 , A/5 , A/6 , \n"
-               "        A/7 , A/8 , A/9 , A/10 , A/11 , A/12 , \n"
-               "        A/13;\n")),
+          AltFile("",
+                  "N12 = A/1 , A/2 , A/3 , A/4 , A/5 , A/6 , \n"
+                  "        A/7 , A/8 , A/9 , A/10 , A/11 , A/12;\n"
+                  "N13 = A/1 , A/2 , A/3 , A/4 , A/5 , A/6 , \n"
+                  "        A/7 , A/8 , A/9 , A/10 , A/11 , A/12 , \n"
+                  "        A/13;\n")),
       Net("a last ')' with a comment and without LF closes its net", "(\nN\nA-1\nB-2\n) % end",
           kNetN),
       Net("an empty file", "", kEmptyAlt),

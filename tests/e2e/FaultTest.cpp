@@ -35,13 +35,9 @@ constexpr bool kSanitized = false;
 const char* const kOk = "\nok!\n";
 
 // The ALT file written for a netlist without component entries.
-std::string AltNets(const std::string& nets) {
-  return Crlf("\nBOARD = ORCAD.PCB;\n\nPARTS\n\n\nNETS\n\n" + nets);
-}
+std::string AltNets(const std::string& nets) { return AltFile("", nets); }
 
-std::string AltParts(const std::string& parts) {
-  return Crlf("\nBOARD = ORCAD.PCB;\n\nPARTS\n\n" + parts + "\nNETS\n\n");
-}
+std::string AltParts(const std::string& parts) { return AltFile(parts, ""); }
 
 std::string Repeat(const std::string& text, int times) {
   std::string out;
@@ -730,9 +726,7 @@ TEST(HostileBytesTest, ExactResults) {
       Converts("NET: NUL bytes before an opener lose it", "-tn",
                "\0\0\0(\nM\nC-1\nD-1\n)\n"s + kInNet, AltNets("N = A/1 , B/2;\n")),
       Converts("NET: a real 0xFF as the last byte of a type line without LF stays", "-tn",
-               kInNet + "[\nR1\n10K\xff",
-               Crlf("\nBOARD = ORCAD.PCB;\n\nPARTS\n\n10K\xff = R1;\n\nNETS\n\n"
-                    "N = A/1 , B/2;\n")),
+               kInNet + "[\nR1\n10K\xff", AltFile("10K\xff = R1;\n", "N = A/1 , B/2;\n")),
       Converts("WRL: a real 0xFF as the last byte without LF stays", "-tw",
                "N A-1 B-2\nM C-1 D-\xff", AltNets("N = A/1 , B/2;\nM = C/1 , D/\xff;\n")),
       {"ALT: a NUL byte ends the text of its line",
@@ -787,7 +781,8 @@ void ExpectSensible(const Scratch& dir, const std::string& command, const RunRes
     EXPECT_EQ(run.out.compare(0, equal.size(), equal), 0) << run.out;
   } else {
     EXPECT_EQ(run.out, Shown(kBanner + std::string(kOk)));
-    const std::string header = Crlf("\nBOARD = ORCAD.PCB;\n\nPARTS\n\n");
+    const std::string empty = AltFile("", "");
+    const std::string header = empty.substr(0, empty.find("\r\nNETS"));
     EXPECT_EQ(dir.Read("out.alt").value_or("").compare(0, header.size(), header), 0);
   }
 }

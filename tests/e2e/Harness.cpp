@@ -163,15 +163,6 @@ RunResult Scratch::Vardelk(const std::vector<std::string>& args, const std::stri
   return run;
 }
 
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string WithDir(std::string text, const std::string& prefix) {
   for (std::size_t at = text.find("{DIR}"); at != std::string::npos;
        at = text.find("{DIR}", at + prefix.size())) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "helpers/FileText.h"
+
 namespace vardelk::e2e {
 
 // Whether the binary under test is the Windows build.
@@ -75,8 +77,8 @@ std::vector<std::string> ListDirectory(const std::string& path);
 // The name of a build-host path as the binary under test sees it: as it is on
 // POSIX, "Z:\\dir\\name" on the Windows run.
 std::string HostName(const std::string& path);
-// Bytes of a text with every LF written as CR LF.
-std::string Crlf(const std::string& text);
+using testing::AltFile;
+using testing::Crlf;
 // Replaces every "{DIR}" in `text` by `prefix`.
 std::string WithDir(std::string text, const std::string& prefix);
 // The bytes of a file of the examples directory.

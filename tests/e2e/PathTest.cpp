@@ -12,7 +12,7 @@ const std::string kA = "NETS\nN = A/1, B/2;\n";
 const std::string kB = "NETS\nM = B/2, A/1;\n";
 const std::string kEqual = " netlist equal 1 nets! \nok!\n";
 const std::string kInNet = "(\nN\nA-1\nB-2\n)\n";
-const std::string kConverted = Crlf("\nBOARD = ORCAD.PCB;\n\nPARTS\n\n\nNETS\n\nN = A/1 , B/2;\n");
+const std::string kConverted = AltFile("", "N = A/1 , B/2;\n");
 // A directory that no test machine has.
 const std::string kNowhere = "/vardelk-e2e-no-such-directory";
 

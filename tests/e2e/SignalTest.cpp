@@ -84,12 +84,12 @@ struct SignalRun {
 };
 
 // Sends `sig` to a conversion as soon as its temporary file exists.
-SignalRun SignalWhileWriting(const Scratch& dir, int sig) {
+SignalRun SignalWhileWriting(const Scratch& dir, int sig, const std::string& shellPrefix = "") {
   dir.Write("out.alt", kOld);
   const int watch = inotify_init1(IN_CLOEXEC);
   if (watch < 0 || inotify_add_watch(watch, dir.prefix().c_str(), IN_CREATE) < 0) std::abort();
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const pid_t child = dir.Start({"-tn", "in.net", "out.alt"}, "", null);
+  const pid_t child = dir.Start({"-tn", "in.net", "out.alt"}, shellPrefix, null);
   close(null);
   EXPECT_TRUE(AwaitCreation(watch, ".out.alt."));
   kill(child, sig);
@@ -118,6 +118,18 @@ TEST(EndingSignalTest, TemporaryFileIsRemoved) {
     }
     EXPECT_TRUE(caught) << "the signal never came before the rename";
   }
+}
+
+// A hang-up that the tool was started with ignored, as nohup starts it, stays
+// ignored: the conversion goes on to its end.
+TEST(EndingSignalTest, AnIgnoredHangUpStaysIgnored) {
+  VARDELK_POSIX_ONLY("POSIX signals and the shell's trap");
+  Scratch dir;
+  dir.Write("in.net", BigNet(20000));
+  const SignalRun run = SignalWhileWriting(dir, SIGHUP, "trap '' HUP");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(run.oldFileKept);
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.net", "out.alt"}));
 }
 
 }  // namespace

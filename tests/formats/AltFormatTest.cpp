@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/TextForms.h"
+#include "helpers/FileText.h"
 #include "helpers/ModelText.h"
 #include "helpers/ScratchFile.h"
 #include "model/Netlist.h"
@@ -15,6 +16,8 @@
 namespace vardelk {
 namespace {
 
+using testing::AltText;
+using testing::Crlf;
 using testing::Entries;
 using testing::Nets;
 using testing::ReadAltText;
@@ -30,9 +33,9 @@ struct ReadCase {
 TEST(AltReaderTest, CutsTheFileIntoStatements) {
   const ReadCase cases[] = {
       {"worked example",
-       "\nBOARD = ORCAD.PCB;\n\nPARTS\n\n10K = R1;\n10K = R2;\nCAP = C1;\n\nNETS\n\n"
-       "GND = R1/2 , C1/2;\nVCC = U1/14 , R1/1 , R2/1 , C1/1 , U2/14 , U3/14 , \n"
-       "        U4/14 , J1/1;\n",
+       AltText("10K = R1;\n10K = R2;\nCAP = C1;\n",
+               "GND = R1/2 , C1/2;\nVCC = U1/14 , R1/1 , R2/1 , C1/1 , U2/14 , U3/14 , \n"
+               "        U4/14 , J1/1;\n"),
        {"10K=R1", "10K=R2", "CAP=C1"},
        {"GND: R1/2 C1/2", "VCC: U1/14 R1/1 R2/1 C1/1 U2/14 U3/14 U4/14 J1/1"}},
       {"no keyword line", "GND = A/1 B/2;\n", {}, {}},
@@ -154,20 +157,18 @@ TEST_F(AltWriterTest, EmptyNetlist) {
   list.mode = 7;
   ASSERT_EQ(list.WriteToFileALT(TString(path_.c_str())), 0);
   EXPECT_EQ(list.mode, 0);
-  EXPECT_EQ(Written(), "\r\nBOARD = ORCAD.PCB;\r\n\r\nPARTS\r\n\r\n\r\nNETS\r\n\r\n");
+  EXPECT_EQ(Written(), Crlf(AltText("", "")));
 }
 
 TEST_F(AltWriterTest, WorkedExampleAndReadBack) {
   const std::string text =
-      "\nBOARD = ORCAD.PCB;\n\nPARTS\n\n10K = R1;\n10K = R2;\nCAP = C1;\n\nNETS\n\n"
-      "GND = R1/2 , C1/2;\nVCC = U1/14 , R1/1 , R2/1 , C1/1 , U2/14 , U3/14 , \n"
-      "        U4/14 , J1/1;\n";
+      AltText("10K = R1;\n10K = R2;\nCAP = C1;\n",
+              "GND = R1/2 , C1/2;\nVCC = U1/14 , R1/1 , R2/1 , C1/1 , U2/14 , U3/14 , \n"
+              "        U4/14 , J1/1;\n");
   netlist list;
   ASSERT_EQ(ReadAltText(list, text), 0);
   ASSERT_EQ(list.WriteToFileALT(TString(path_.c_str())), 0);
-  std::string crlf;
-  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(Written(), crlf);
+  EXPECT_EQ(Written(), Crlf(text));
 
   netlist again;
   ASSERT_EQ(again.ReadFromFileALT(TString(path_.c_str())), 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/FileText.h"
 #include "helpers/ModelText.h"
 #include "helpers/ScratchFile.h"
 #include "model/Netlist.h"
@@ -14,6 +15,8 @@
 
 namespace vardelk {
 namespace {
+
+using testing::Crlf;
 
 using testing::Entries;
 using testing::Nets;
@@ -24,12 +27,6 @@ int ReadNetText(netlist& list, const std::string& text) {
   TextIn in;
   in.OpenMemory(text);
   return list.ReadNET(in);
-}
-
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
 }
 
 const char kWorkedExample[] =
@@ -46,7 +43,7 @@ struct ReadCase {
 
 TEST(NetReaderTest, BlocksMakeEntriesAndNets) {
   const ReadCase cases[] = {
-      {"worked example", WithCrLf(kWorkedExample), {"10K=R1", "CAP=C1"}, {"GND: R1/2 C1/2"}},
+      {"worked example", Crlf(kWorkedExample), {"10K=R1", "CAP=C1"}, {"GND: R1/2 C1/2"}},
       {"an empty file", "", {}, {}},
       {"no block line", "R1\n10K\n]\nGND\nA-1\nB-1\n)\n", {}, {}},
       {"only a lone [ or ( opens a block",
@@ -204,8 +201,9 @@ void AddNetTo(netlist& list, const char* name, const char* pins) {
   list.AddNet();
 }
 
+// An entry made as the netlist makes its records: in its store.
 void AddEntryTo(netlist& list, const char* comp, const char* name) {
-  auto* entry = new CompName;
+  auto* entry = list.store.Make<CompName>();
   entry->Comp = comp;
   entry->Name = name;
   list.TComp.Add(entry);
@@ -232,7 +230,7 @@ TEST_F(NetFileTest, WorkedExampleAndReadBack) {
   AddEntryTo(list, "CAP", "C1");
   AddNetTo(list, "GND", "R1/2 C1/2");
   ASSERT_EQ(list.WriteToFileNET(Path()), 0);
-  EXPECT_EQ(Written(), WithCrLf(kWorkedExample));
+  EXPECT_EQ(Written(), Crlf(kWorkedExample));
 
   netlist again;
   again.mode = 2;
@@ -265,11 +263,11 @@ TEST_F(NetFileTest, WhatDoesNotReadBackTheSame) {
   AddNetTo(list, "", "A/1 B/1");  // an empty net-name line: the block is dropped
   AddNetTo(list, "N", "U1-A/3 B/1");
   ASSERT_EQ(list.WriteToFileNET(Path()), 0);
-  EXPECT_EQ(Written(), WithCrLf("[\n\nX\n\n\n\n\n]\n"
-                                "[\nR9\n\n\n\n\n\n]\n"
-                                "[\nR1\n10K\n\n\n\n\n]\n"
-                                "(\n\nA-1\nB-1\n)\n"
-                                "(\nN\nU1-A-3\nB-1\n)\n"));
+  EXPECT_EQ(Written(), Crlf("[\n\nX\n\n\n\n\n]\n"
+                            "[\nR9\n\n\n\n\n\n]\n"
+                            "[\nR1\n10K\n\n\n\n\n]\n"
+                            "(\n\nA-1\nB-1\n)\n"
+                            "(\nN\nU1-A-3\nB-1\n)\n"));
 
   netlist again;
   ASSERT_EQ(again.ReadFromFileNET(Path()), 0);

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "helpers/ModelText.h"
@@ -99,22 +100,47 @@ std::string RandomNets(std::mt19937& rng, int count) {
   return text;
 }
 
+// Under every key, the secret one of a run, the all-zero one, and one that
+// puts every net into the same slot with the same hash, so that only the
+// comparison of pins tells the groups apart.
 TEST(NetlistCompareTest, HashedMatchingLeavesWhatTheWalkLeaves) {
-  std::mt19937 rng(12345);
-  for (int round = 0; round < 400; ++round) {
-    const std::string textA = RandomNets(rng, static_cast<int>(rng() % 9));
-    const std::string textB = RandomNets(rng, static_cast<int>(rng() % 9));
-    netlist fastA, fastB, walkA, walkB;
-    Read(fastA, textA);
-    Read(fastB, textB);
-    Read(walkA, textA);
-    Read(walkB, textB);
-    EXPECT_EQ(fastA == fastB, PairNetsByWalk(walkA, walkB)) << textA << "--\n" << textB;
-    EXPECT_EQ(Tags(fastA), Tags(walkA)) << textA << "--\n" << textB;
-    EXPECT_EQ(Tags(fastB), Tags(walkB)) << textA << "--\n" << textB;
-    EXPECT_EQ(Nets(fastA), Nets(walkA)) << textA << "--\n" << textB;
-    EXPECT_EQ(Nets(fastB), Nets(walkB)) << textA << "--\n" << textB;
+  MatchingKey oneSlot;
+  oneSlot.oneSlot = true;
+  const std::pair<const char*, MatchingKey> keys[] = {
+      {"fresh", FreshMatchingKey()}, {"zero", MatchingKey{}}, {"one slot", oneSlot}};
+  for (const auto& [name, key] : keys) {
+    SCOPED_TRACE(name);
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 400; ++round) {
+      const std::string textA = RandomNets(rng, static_cast<int>(rng() % 9));
+      const std::string textB = RandomNets(rng, static_cast<int>(rng() % 9));
+      netlist fastA, fastB, walkA, walkB;
+      Read(fastA, textA);
+      Read(fastB, textB);
+      Read(walkA, textA);
+      Read(walkB, textB);
+      const std::string trace = textA + "--\n" + textB;
+      EXPECT_EQ(PairNets(fastA, fastB, key), PairNetsByWalk(walkA, walkB)) << trace;
+      EXPECT_EQ(Tags(fastA), Tags(walkA)) << trace;
+      EXPECT_EQ(Tags(fastB), Tags(walkB)) << trace;
+      EXPECT_EQ(Nets(fastA), Nets(walkA)) << trace;
+      EXPECT_EQ(Nets(fastB), Nets(walkB)) << trace;
+    }
   }
+}
+
+TEST(NetlistCompareTest, EachComparisonDrawsItsOwnKey) {
+  const MatchingKey first = FreshMatchingKey();
+  const MatchingKey second = FreshMatchingKey();
+  EXPECT_FALSE(first.k0 == second.k0 && first.k1 == second.k1);
+  EXPECT_FALSE(first.oneSlot);
+  netlist a;
+  Read(a, "N = U1/1 U2/1;\n");
+  // The key reaches the hash: the same net hashes apart under the two keys.
+  EXPECT_NE(NetHash(*a.Net(0), first), NetHash(*a.Net(0), second));
+  MatchingKey oneSlot;
+  oneSlot.oneSlot = true;
+  EXPECT_EQ(NetHash(*a.Net(0), oneSlot), 0u);
 }
 
 TEST(NetlistCompareTest, NetsPairedBeforeAreNoCandidates) {

@@ -10,11 +10,14 @@
 #include <cstdint>
 #include <string>
 
+#include "helpers/FileText.h"
 #include "platform/TextOut.h"
 #include "support/Fatal.h"
 
 namespace vardelk {
 namespace {
+
+using testing::Crlf;
 
 constexpr std::size_t kBuffer = 64 * 1024;
 
@@ -24,15 +27,6 @@ std::string SampleText() {
   std::string text = "\nA\n\nB";
   while (text.size() < 3 * kBuffer) text += std::string(kBuffer / 3 - 1, 'x') + "\n";
   return text + "\n";
-}
-
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 std::string ReadFd(int fd) {
@@ -75,7 +69,7 @@ TEST_F(TextOutFileTest, TextModeWritesEveryLineFeedAsCrLf) {
   os.Put('y');
   os << text.c_str() + 7;
   EXPECT_TRUE(os.Flush());
-  EXPECT_EQ(ReadFd(fd_), WithCrLf(text.substr(0, 7) + "\ny" + text.substr(7)));
+  EXPECT_EQ(ReadFd(fd_), Crlf(text.substr(0, 7) + "\ny" + text.substr(7)));
 }
 
 TEST_F(TextOutFileTest, BinaryModeWritesTheBytesAsTheyAre) {

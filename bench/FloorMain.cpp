@@ -1,0 +1,164 @@
+// vardelk-floor FILE1 FILE2: the least work of a comparison of two ALT
+// netlists, as the speed-of-light reference for `vardelk -c`. Reads each file
+// whole, drops carriage returns, cuts comments and upper-cases, splits the
+// NETS section into statements and items, sorts each net's pins, hashes each
+// net and matches the nets of the two files by their pins. It prints whether
+// they are equal and how many nets are left over, but no report, keeps no
+// model and checks no limit.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// A pin: its device and its name, the token split at its first "/", or its
+// first "-" when it has no "/".
+struct Pin {
+  std::string_view device;
+  std::string_view name;
+  bool operator<(const Pin& o) const {
+    return device != o.device ? device < o.device : name < o.name;
+  }
+  bool operator==(const Pin& o) const { return device == o.device && name == o.name; }
+};
+
+struct Nets {
+  std::string text;
+  std::vector<Pin> pins;              // the sorted pins of all nets, net after net
+  std::vector<std::uint32_t> starts;  // where each net's pins begin; one more at the end
+};
+
+bool ReadWhole(const char* path, std::string& text) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  std::fseek(f, 0, SEEK_END);
+  text.resize(static_cast<std::size_t>(std::ftell(f)));
+  std::fseek(f, 0, SEEK_SET);
+  const bool whole = std::fread(text.data(), 1, text.size(), f) == text.size();
+  std::fclose(f);
+  return whole;
+}
+
+// Carriage returns out, the text up to the first 0x1A, comments cut, a to z
+// upper-cased.
+void Prepare(std::string& text) {
+  const std::size_t stop = text.find('\x1a');
+  if (stop != std::string::npos) text.resize(stop);
+  std::size_t out = 0;
+  bool comment = false;
+  for (const char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') comment = false;
+    if (c == '%') comment = true;
+    if (comment) continue;
+    text[out++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  }
+  text.resize(out);
+}
+
+Pin SplitPin(std::string_view token) {
+  std::size_t at = token.find('/');
+  if (at == std::string_view::npos) at = token.find('-');
+  if (at == std::string_view::npos) return Pin{};
+  return Pin{token.substr(0, at), token.substr(at + 1)};
+}
+
+// The statements after the NETS line: "name = items ;".
+void Split(Nets& nets) {
+  const std::string& t = nets.text;
+  std::size_t at = t.find("\nNETS\n");
+  at = at == std::string::npos ? t.size() : at + 6;
+  nets.starts.push_back(0);
+  while (at < t.size()) {
+    const std::size_t equals = t.find('=', at);
+    if (equals == std::string::npos) break;
+    std::size_t semicolon = t.find(';', equals);
+    if (semicolon == std::string::npos) break;
+    const std::size_t first = nets.pins.size();
+    std::size_t i = equals + 1;
+    while (i < semicolon) {
+      while (i < semicolon && (t[i] == ' ' || t[i] == ',' || t[i] == '\n')) ++i;
+      const std::size_t begin = i;
+      while (i < semicolon && t[i] != ' ' && t[i] != ',' && t[i] != '\n') ++i;
+      if (i > begin) nets.pins.push_back(SplitPin(std::string_view(t.data() + begin, i - begin)));
+    }
+    if (nets.pins.size() - first < 2) {
+      nets.pins.resize(first);
+    } else {
+      std::sort(nets.pins.begin() + static_cast<std::ptrdiff_t>(first), nets.pins.end());
+      nets.starts.push_back(static_cast<std::uint32_t>(nets.pins.size()));
+    }
+    at = semicolon + 1;
+  }
+}
+
+std::uint64_t Hash(const Pin* pins, std::size_t n) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+  for (std::size_t k = 0; k < n; ++k) {
+    for (const char c : pins[k].device) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    h = (h ^ 0x100) * 0x100000001b3ULL;
+    for (const char c : pins[k].name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    h = (h ^ 0x200) * 0x100000001b3ULL;
+  }
+  return h;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: vardelk-floor FILE1 FILE2\n");
+    return 2;
+  }
+  Nets a, b;
+  for (auto [path, nets] : {std::pair{argv[1], &a}, std::pair{argv[2], &b}}) {
+    if (!ReadWhole(path, nets->text)) {
+      std::fprintf(stderr, "vardelk-floor: cannot read %s\n", path);
+      return 2;
+    }
+    Prepare(nets->text);
+    Split(*nets);
+  }
+  // The nets of b in an open-addressing table by hash; each net of a takes
+  // the first untaken net with its pins.
+  const std::size_t nb = b.starts.size() - 1;
+  std::size_t capacity = 16;
+  while (capacity < 2 * nb) capacity *= 2;
+  const std::size_t mask = capacity - 1;
+  std::vector<std::int32_t> slots(capacity, -1);
+  std::vector<std::uint64_t> hashes(nb);
+  std::vector<bool> taken(nb, false);
+  for (std::size_t j = 0; j < nb; ++j) {
+    hashes[j] = Hash(&b.pins[b.starts[j]], b.starts[j + 1] - b.starts[j]);
+    std::size_t at = hashes[j] & mask;
+    while (slots[at] >= 0) at = (at + 1) & mask;
+    slots[at] = static_cast<std::int32_t>(j);
+  }
+  std::size_t leftInA = 0;
+  std::size_t leftInB = nb;
+  const std::size_t na = a.starts.size() - 1;
+  for (std::size_t i = 0; i < na; ++i) {
+    const Pin* pins = &a.pins[a.starts[i]];
+    const std::size_t n = a.starts[i + 1] - a.starts[i];
+    const std::uint64_t h = Hash(pins, n);
+    bool found = false;
+    for (std::size_t at = h & mask; slots[at] >= 0 && !found; at = (at + 1) & mask) {
+      const auto j = static_cast<std::size_t>(slots[at]);
+      found = !taken[j] && hashes[j] == h && b.starts[j + 1] - b.starts[j] == n &&
+              std::equal(pins, pins + n, &b.pins[b.starts[j]]);
+      if (found) taken[j] = true;
+    }
+    if (found) {
+      --leftInB;
+    } else {
+      ++leftInA;
+    }
+  }
+  std::printf("%zu nets, %zu of file 1 and %zu of file 2 without partner\n", na, leftInA, leftInB);
+  return 0;
+}

@@ -1,0 +1,30 @@
+#!/bin/sh
+# What `make demo` shows: vardelk on the example netlists, run in a folder
+# that holds a copy of them. Each run is shown as the command typed, after a
+# line that says what it shows, and followed by its exit status.
+
+run() {
+  echo
+  echo "# $1"
+  shift
+  echo "\$ $*"
+  "$@"
+  echo "[exit status $?]"
+}
+
+echo "vardelk here is $(command -v vardelk); the files are in $(pwd)."
+run "The schematic against the routed board, which has one wrong connection: a mismatch report, and exit status 0 (a difference is a result, not a failure)." \
+  vardelk -c board-a.alt board-b.alt
+run "The NET file converted to an ALT netlist, board-net.alt." \
+  vardelk -tn board.net board-net.alt
+run "The WRL wire list converted to an ALT netlist, board-wrl.alt." \
+  vardelk -tw board.wrl board-wrl.alt
+run "The converted NET file against the schematic's ALT netlist: equal." \
+  vardelk -c board-a.alt board-net.alt
+run "The converted wire list against the routed board: the same difference as at first." \
+  vardelk -c board-wrl.alt board-b.alt
+run "A file that is not there: a read failure, exit status 2." \
+  vardelk -c board-a.alt missing.alt
+echo
+echo "The files are in $(pwd):"
+ls

@@ -1,0 +1,59 @@
+#include "support/LineScanner.h"
+
+#include <cstring>
+
+#include "support/Limits.h"
+
+namespace vardelk {
+
+LineScanner::LineScanner(TextIn& in) : in_(in) {
+  const unsigned char* block = nullptr;
+  for (std::size_t size; (size = in.TakeBlock(&block)) > 0;) {
+    bytes_.insert(bytes_.end(), block, block + size);
+  }
+}
+
+// Chunk by chunk, as the line input takes them: up to kChunk characters, or
+// up to and including a line feed. The chunks of one line lie one after the
+// other, since every chunk but the last is whole.
+bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
+  if (done_) return false;
+  unsigned char* const start = bytes_.data() + at_;
+  std::size_t size = 0;
+  for (bool first = true;; first = false) {
+    const std::size_t left = bytes_.size() - at_;
+    const std::size_t window = left < kChunk ? left : kChunk;
+    unsigned char* chunk = bytes_.data() + at_;
+    const auto* feed =
+        window > 0 ? static_cast<unsigned char*>(std::memchr(chunk, '\n', window)) : nullptr;
+    const std::size_t text = feed != nullptr ? static_cast<std::size_t>(feed - chunk) : window;
+    const std::size_t taken = feed != nullptr ? text + 1 : window;
+    // A chunk that ran out of characters before its end asked the host for more.
+    const bool pastRead = feed == nullptr && window < kChunk;
+    at_ += taken;
+    if (first && taken == 0) {
+      done_ = true;
+      in_.SetFail();
+      return false;
+    }
+    const auto* zero =
+        text > 0 ? static_cast<const unsigned char*>(std::memchr(chunk, 0, text)) : nullptr;
+    const std::size_t grown = zero != nullptr ? static_cast<std::size_t>(zero - chunk) : text;
+    size += grown;
+    if (size > kMaxStringLength) {
+      done_ = true;
+      in_.SetOverlong();
+      return false;
+    }
+    if (pastRead && in_.bad()) {
+      done_ = true;
+      return false;
+    }
+    if (grown != kChunk) break;
+  }
+  *line = start;
+  *length = static_cast<std::uint16_t>(size);
+  return true;
+}
+
+}  // namespace vardelk

@@ -1,0 +1,57 @@
+#include "support/Store.h"
+
+#include <cstdlib>
+
+#include "platform/HostPages.h"
+#include "support/Fatal.h"
+
+namespace vardelk {
+
+namespace {
+
+constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
+constexpr std::size_t kLargestChunk = std::size_t{2} << 20;
+
+// Under AddressSanitizer the chunks come from the heap, where its leak
+// checker sees them; otherwise from the host's pages.
+void* TakeChunk(std::size_t size) {
+  return hints::kAddressSanitizer ? std::malloc(size) : HostTakePages(size);
+}
+
+void GiveChunk(void* chunk, std::size_t size) {
+  if (hints::kAddressSanitizer) {
+    std::free(chunk);
+  } else {
+    HostGivePages(chunk, size);
+  }
+}
+
+}  // namespace
+
+Store::~Store() {
+  while (newest_ != nullptr) {
+    Chunk* older = newest_->older;
+    GiveChunk(newest_, newest_->size);
+    newest_ = older;
+  }
+}
+
+// The chunks double in size up to kLargestChunk; a block larger than that
+// gets a chunk of its own size.
+void* Store::CarveFromNewChunk(std::size_t bytes, std::size_t align) {
+  std::size_t size = nextChunkSize_ == 0 ? kFirstChunk : nextChunkSize_;
+  nextChunkSize_ = size < kLargestChunk ? 2 * size : kLargestChunk;
+  const std::size_t least = sizeof(Chunk) + align + bytes + hints::kRedZone;
+  if (size < least) size = (least + kFirstChunk - 1) / kFirstChunk * kFirstChunk;
+  auto* chunk = static_cast<Chunk*>(TakeChunk(size));
+  if (chunk == nullptr) OutOfMemory();
+  chunk->older = newest_;
+  chunk->size = size;
+  newest_ = chunk;
+  next_ = reinterpret_cast<std::uintptr_t>(chunk + 1);
+  end_ = reinterpret_cast<std::uintptr_t>(chunk) + size;
+  hints::Unused(chunk + 1, size - sizeof(Chunk));
+  return Carve(bytes, align);
+}
+
+}  // namespace vardelk

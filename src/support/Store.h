@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "support/CheckerHints.h"
+
+namespace vardelk {
+
+// Memory that one owner holds for its many small records, list nodes and
+// texts: blocks are carved in order from chunks that the store takes from the
+// host's pages, and every chunk goes back when the store is destroyed. Giving
+// a block back costs nothing: its bytes stay unused until then.
+//
+// Every block taken is announced to the memory checkers (CheckerHints.h), so
+// they see each block as they see one from the heap: touching a block that was
+// given back, or bytes beside a block, is reported, and a block never given
+// back is a leak.
+class Store {
+ public:
+  Store() = default;
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // A block of `bytes` bytes (at least 1) aligned for any record of the
+  // model; ends the run (see Fatal.h) when the host gives no chunk.
+  void* Take(std::size_t bytes) { return Carve(bytes, kRecordAlign); }
+  // A block of `bytes` bytes (at least 1) for text, on no particular boundary.
+  unsigned char* TakeText(std::size_t bytes) {
+    return static_cast<unsigned char*>(Carve(bytes, 1));
+  }
+  // Marks a block of any store as given back. Its bytes are not reused.
+  static void Give(void* block, std::size_t bytes) { hints::Given(block, bytes); }
+
+  // Makes a record of type T in the store; its owner ends it with Destroy.
+  template <typename T, typename... Args>
+  T* Make(Args... args) {
+    static_assert(alignof(T) <= kRecordAlign, "a record the store cannot align");
+    return new (Take(sizeof(T))) T(args...);
+  }
+  template <typename T>
+  static void Destroy(T* record) {
+    record->~T();
+    Give(record, sizeof(T));
+  }
+
+ private:
+  static constexpr std::size_t kRecordAlign = 8;
+  struct Chunk {
+    Chunk* older;
+    std::size_t size;
+  };
+
+  void* Carve(std::size_t bytes, std::size_t align) {
+    const std::uintptr_t at = (next_ + align - 1) & ~static_cast<std::uintptr_t>(align - 1);
+    if (at + bytes + hints::kRedZone > end_) return CarveFromNewChunk(bytes, align);
+    next_ = at + bytes + hints::kRedZone;
+    void* block = reinterpret_cast<void*>(at);
+    hints::Taken(block, bytes);
+    return block;
+  }
+  void* CarveFromNewChunk(std::size_t bytes, std::size_t align);
+
+  Chunk* newest_ = nullptr;
+  std::uintptr_t next_ = 0;  // the first free byte of the newest chunk
+  std::uintptr_t end_ = 0;
+  std::size_t nextChunkSize_ = 0;
+};
+
+}  // namespace vardelk
