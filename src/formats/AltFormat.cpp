@@ -87,9 +87,7 @@ void netlist::StringTabComp(TString& x) { HandleStatementLine(*this, x, true); }
 void netlist::stringALT(TString& x) { HandleStatementLine(*this, x, false); }
 
 std::int16_t netlist::ReadFromFileALT(const TString& filename) {
-  TextIn in;
-  if (!in.Open(filename.GetBuffer())) return kCannotOpen;
-  return ReadALT(in);
+  return ReadFile(filename, [this](TextIn& in) { return ReadALT(in); });
 }
 
 // The lines are handled in the scanner's buffer, as stringALT and
@@ -129,11 +127,8 @@ void netlist::WriteALT(TextOut& os) const {
 }
 
 std::int16_t netlist::WriteToFileALT(const TString& filename) {
-  mode = 0;
-  ReplaceFile file;
-  if (!file.Open(filename.GetBuffer())) return kCannotOpen;
-  WriteALT(file.Out());
-  return file.Commit() ? kFileOk : kWriteFailed;
+  mode = kBetweenStatements;
+  return WriteFile(filename, [this](TextOut& os) { WriteALT(os); });
 }
 
 }  // namespace vardelk
