@@ -18,14 +18,42 @@ namespace {
 
 // A pin: its device and its name, the token split at its first "/", or its
 // first "-" when it has no "/".
+// Its first 15 bytes of device, zero byte and name, padded, and then the
+// length (255 when longer) make two big-endian words that order and tell
+// apart most pins without their texts.
 struct Pin {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
   std::string_view device;
   std::string_view name;
+  bool Long() const { return (low & 0xff) == 0xff; }
   bool operator<(const Pin& o) const {
-    return device != o.device ? device < o.device : name < o.name;
+    if (high != o.high) return high < o.high;
+    if (low != o.low) return low < o.low;
+    return Long() && (device != o.device ? device < o.device : name < o.name);
   }
-  bool operator==(const Pin& o) const { return device == o.device && name == o.name; }
+  bool operator==(const Pin& o) const {
+    return high == o.high && low == o.low && (!Long() || (device == o.device && name == o.name));
+  }
 };
+
+std::uint64_t BigEndian(const unsigned char* b) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | b[i];
+  return v;
+}
+
+Pin MakePin(std::string_view device, std::string_view name) {
+  unsigned char head[16] = {};
+  const std::size_t length = device.size() + 1 + name.size();
+  std::memcpy(head, device.data(), std::min<std::size_t>(device.size(), 15));
+  if (device.size() + 1 < 15) {
+    std::memcpy(head + device.size() + 1, name.data(),
+                std::min<std::size_t>(name.size(), 15 - device.size() - 1));
+  }
+  head[15] = length > 15 ? 0xff : static_cast<unsigned char>(length);
+  return Pin{BigEndian(head), BigEndian(head + 8), device, name};
+}
 
 struct Nets {
   std::string text;
@@ -64,13 +92,14 @@ void Prepare(std::string& text) {
 Pin SplitPin(std::string_view token) {
   std::size_t at = token.find('/');
   if (at == std::string_view::npos) at = token.find('-');
-  if (at == std::string_view::npos) return Pin{};
-  return Pin{token.substr(0, at), token.substr(at + 1)};
+  if (at == std::string_view::npos) return MakePin({}, {});
+  return MakePin(token.substr(0, at), token.substr(at + 1));
 }
 
 // The statements after the NETS line: "name = items ;".
 void Split(Nets& nets) {
   const std::string& t = nets.text;
+  nets.pins.reserve(t.size() / 8);  // a pin takes at least about eight bytes of text
   std::size_t at = t.find("\nNETS\n");
   at = at == std::string::npos ? t.size() : at + 6;
   nets.starts.push_back(0);
@@ -97,15 +126,18 @@ void Split(Nets& nets) {
   }
 }
 
+std::uint64_t Mix(std::uint64_t x) {
+  x = (x ^ (x >> 31)) * 0x7fb5d329728ea185ULL;
+  x = (x ^ (x >> 27)) * 0x81dadef4bc2dd44dULL;
+  return x ^ (x >> 33);
+}
+
+// The pins are sorted, so the hash may follow their order; a long pin's
+// head stands for it (equal heads are told apart by the comparison).
 std::uint64_t Hash(const Pin* pins, std::size_t n) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
-  for (std::size_t k = 0; k < n; ++k) {
-    for (const char c : pins[k].device) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    h = (h ^ 0x100) * 0x100000001b3ULL;
-    for (const char c : pins[k].name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    h = (h ^ 0x200) * 0x100000001b3ULL;
-  }
-  return h;
+  std::uint64_t h = n;
+  for (std::size_t k = 0; k < n; ++k) h = Mix(h ^ pins[k].high) + pins[k].low;
+  return Mix(h);
 }
 
 }  // namespace

@@ -22,6 +22,24 @@ const unsigned char* FindByte(const unsigned char* from, const unsigned char* en
       std::memchr(from, c, static_cast<std::size_t>(end - from)));
 }
 
+// Sets namenet to the name text [from, to) of a statement. When the statement
+// ends on this line and nothing was gathered before it, nothing sees the name
+// before AddNet or AddComp removes its spaces, so they are left out at once.
+void SetName(netlist& list, const unsigned char* from, const unsigned char* to, bool endsHere) {
+  constexpr std::size_t kShortName = 256;
+  const auto count = static_cast<std::size_t>(to - from);
+  if (!endsHere || list.onenet.leng != 0 || count > kShortName) {
+    list.namenet.Assign(from, static_cast<std::uint16_t>(count));
+    return;
+  }
+  unsigned char name[kShortName];
+  std::size_t kept = 0;
+  for (const unsigned char* c = from; c < to; ++c) {
+    if (*c != ' ') name[kept++] = *c;
+  }
+  list.namenet.Assign(name, static_cast<std::uint16_t>(kept));
+}
+
 // Ends a statement with its last piece, piece[0, count): AddComp or AddNet,
 // on the piece itself when nothing was gathered before it. False, with the
 // fault set, when the statement is too long.
@@ -59,7 +77,7 @@ std::uint16_t HandleStatementLine(netlist& list, const unsigned char* line, std:
     if (list.mode == kBetweenStatements) {
       const unsigned char* equals = FindByte(at, end, '=');
       if (equals == nullptr) break;
-      list.namenet.Assign(at, static_cast<std::uint16_t>(equals - at));
+      SetName(list, at, equals, FindByte(equals + 1, end, ';') != nullptr);
       at = equals + 1;
     }
     const unsigned char* semicolon = FindByte(at, end, ';');
@@ -87,9 +105,7 @@ void netlist::StringTabComp(TString& x) { HandleStatementLine(*this, x, true); }
 void netlist::stringALT(TString& x) { HandleStatementLine(*this, x, false); }
 
 std::int16_t netlist::ReadFromFileALT(const TString& filename) {
-  TextIn in;
-  if (!in.Open(filename.GetBuffer())) return kCannotOpen;
-  return ReadALT(in);
+  return ReadFile(filename, [this](TextIn& in) { return ReadALT(in); });
 }
 
 // The lines are handled in the scanner's buffer, as stringALT and
@@ -129,11 +145,8 @@ void netlist::WriteALT(TextOut& os) const {
 }
 
 std::int16_t netlist::WriteToFileALT(const TString& filename) {
-  mode = 0;
-  ReplaceFile file;
-  if (!file.Open(filename.GetBuffer())) return kCannotOpen;
-  WriteALT(file.Out());
-  return file.Commit() ? kFileOk : kWriteFailed;
+  mode = kBetweenStatements;
+  return WriteFile(filename, [this](TextOut& os) { WriteALT(os); });
 }
 
 }  // namespace vardelk

@@ -22,7 +22,9 @@ bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint
   return true;
 }
 
+// The reading is over: what the store holds beyond the records goes back.
 std::int16_t ReadResult(const TextIn& in, netlist& list) {
+  list.store.Trim();
   if (list.fault == kNoFault && in.overlong()) list.fault = kLineTooLong;
   if (list.fault == kNoFault && in.bad()) list.fault = kReadError;
   return list.fault == kNoFault ? kFileOk : kReadFailed;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/Netlist.h"
+#include "platform/ReplaceFile.h"
 #include "platform/TextIn.h"
 #include "support/LineScanner.h"
 #include "support/TString.h"
@@ -17,6 +18,26 @@ bool NextLine(TextIn& in, netlist& list, TString& line);
 // The same from a scanner, the line prepared in place: *length is cut at the
 // comment.
 bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length);
+
+// Opens the file `filename` for reading and returns read(in) on it, or
+// kCannotOpen when it cannot be opened.
+template <typename Read>
+std::int16_t ReadFile(const TString& filename, Read read) {
+  TextIn in;
+  if (!in.Open(filename.GetBuffer())) return kCannotOpen;
+  return read(in);
+}
+
+// Opens the file `filename` for replacing, lets write(os) write its text and
+// puts it in place: kFileOk, kCannotOpen when it cannot be opened, or
+// kWriteFailed.
+template <typename Write>
+std::int16_t WriteFile(const TString& filename, Write write) {
+  ReplaceFile file;
+  if (!file.Open(filename.GetBuffer())) return kCannotOpen;
+  write(file.Out());
+  return file.Commit() ? kFileOk : kWriteFailed;
+}
 
 // What a reader returns after its loop: 0 when the whole file was read, else
 // kReadFailed with list.fault telling why.

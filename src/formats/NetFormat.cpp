@@ -92,9 +92,7 @@ void netlist::stringNET(TString& x) {
 
 std::int16_t netlist::ReadFromFileNET(const TString& filename) {
   mode = 0;
-  TextIn in;
-  if (!in.Open(filename.GetBuffer())) return kCannotOpen;
-  return ReadNET(in);
+  return ReadFile(filename, [this](TextIn& in) { return ReadNET(in); });
 }
 
 std::int16_t netlist::ReadNET(TextIn& in) {
@@ -120,14 +118,12 @@ std::int16_t netlist::ReadNET(TextIn& in) {
 
 std::int16_t netlist::WriteToFileNET(const TString& filename) {
   mode = 0;
-  ReplaceFile file;
-  if (!file.Open(filename.GetBuffer())) return kCannotOpen;
-  TextOut& os = file.Out();
-  const std::int16_t entries = TComp.GetCount();
-  for (std::int16_t i = 0; i < entries; ++i) WriteEntry(os, *Entry(i));
-  const std::int16_t nets = Items.GetCount();
-  for (std::int16_t i = 0; i < nets; ++i) WriteNet(os, *Net(i));
-  return file.Commit() ? kFileOk : kWriteFailed;
+  return WriteFile(filename, [this](TextOut& os) {
+    const std::int16_t entries = TComp.GetCount();
+    for (std::int16_t i = 0; i < entries; ++i) WriteEntry(os, *Entry(i));
+    const std::int16_t nets = Items.GetCount();
+    for (std::int16_t i = 0; i < nets; ++i) WriteNet(os, *Net(i));
+  });
 }
 
 }  // namespace vardelk

@@ -77,9 +77,7 @@ void netlist::stringWRL(TString& x) {
 
 std::int16_t netlist::ReadFromFileWRL(const TString& filename) {
   mode = kBetweenNets;
-  TextIn in;
-  if (!in.Open(filename.GetBuffer())) return kCannotOpen;
-  return ReadWRL(in);
+  return ReadFile(filename, [this](TextIn& in) { return ReadWRL(in); });
 }
 
 std::int16_t netlist::ReadWRL(TextIn& in) {

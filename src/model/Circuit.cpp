@@ -6,14 +6,15 @@
 
 namespace vardelk {
 
-circuit::circuit() : tag(0), store(nullptr) {}
+circuit::circuit() : tag(0) {}
 
-circuit::circuit(Store* from) : tag(0), store(from) { Items.UseStore(from); }
+circuit::circuit(Store* from) : tag(0) { Items.UseStore(from); }
 
 circuit::~circuit() {
-  Items.ForEach([this](void* obj) {
+  const bool stored = Items.NodeStore() != nullptr;
+  Items.ForEach([stored](void* obj) {
     auto* p = static_cast<pin*>(obj);
-    if (store != nullptr) {
+    if (stored) {
       Store::Destroy(p);
     } else {
       delete p;

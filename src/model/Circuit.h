@@ -15,11 +15,10 @@ class circuit {
   AList Items;
   TString name;
   std::int16_t tag;
-  // Where the net's list nodes and pins are carved from (its netlist's store);
-  // null for a net whose pins come from the heap.
-  Store* store;
 
   circuit();
+  // A net whose list nodes and pins are carved from `from` (its netlist's
+  // store) rather than taken from the heap.
   explicit circuit(Store* from);
   ~circuit();
   circuit(const circuit&) = delete;

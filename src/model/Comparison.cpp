@@ -127,7 +127,8 @@ bool SameKey(const PinKey& a, const PinKey& b) {
 }
 
 // The keys of one net's pins in read order, with the hash of the multiset.
-std::uint64_t GatherKeys(const circuit& net, const MatchingKey& secret, std::vector<PinKey>& keys) {
+template <typename Keys>
+std::uint64_t GatherKeys(const circuit& net, const MatchingKey& secret, Keys& keys) {
   std::uint64_t sum = static_cast<std::uint64_t>(net.Items.GetCount());
   net.Items.ForEach([&](void* p) {
     std::uint64_t h;
@@ -146,6 +147,10 @@ void StoreKeys(circuit& net, const PinKey* key) {
   net.Items.ForEachSlot([&key](void*& slot) { slot = (key++)->p; });
 }
 
+// The working tables of one comparison, in a store of its own.
+template <typename T>
+using WorkVector = std::vector<T, StoreAllocator<T>>;
+
 bool SameKeys(const PinKey* a, std::size_t na, const PinKey* b, std::size_t nb) {
   if (na != nb) return false;
   for (std::size_t k = 0; k < na; ++k) {
@@ -158,17 +163,21 @@ bool SameKeys(const PinKey* a, std::size_t na, const PinKey* b, std::size_t nb) 
 // themselves keep their pin order until the matching decides which of them it
 // sorts.
 struct SortedNets {
-  std::vector<circuit*> nets;
-  std::vector<PinKey> keys;          // the sorted pins of all nets, net after net
-  std::vector<std::uint32_t> start;  // where the pins of net i begin; one more at the end
-  std::vector<std::uint64_t> hash;   // of the pin multiset of net i
+  WorkVector<circuit*> nets;
+  WorkVector<PinKey> keys;          // the sorted pins of all nets, net after net
+  WorkVector<std::uint32_t> start;  // where the pins of net i begin; one more at the end
+  WorkVector<std::uint64_t> hash;   // of the pin multiset of net i
 
-  SortedNets(const netlist& list, const MatchingKey& secret);
+  SortedNets(const netlist& list, const MatchingKey& secret, Store& work);
   std::size_t Size(std::size_t i) const { return start[i + 1] - start[i]; }
   const PinKey* Keys(std::size_t i) const { return keys.data() + start[i]; }
 };
 
-SortedNets::SortedNets(const netlist& list, const MatchingKey& secret) {
+SortedNets::SortedNets(const netlist& list, const MatchingKey& secret, Store& work)
+    : nets(StoreAllocator<circuit*>(&work)),
+      keys(StoreAllocator<PinKey>(&work)),
+      start(StoreAllocator<std::uint32_t>(&work)),
+      hash(StoreAllocator<std::uint64_t>(&work)) {
   const std::int16_t count = list.Items.GetCount();
   nets.reserve(static_cast<std::size_t>(count));
   start.reserve(static_cast<std::size_t>(count) + 1);
@@ -200,7 +209,7 @@ struct Probe {
 // probe looks at nothing else until the hashes agree.
 class PartnerIndex {
  public:
-  explicit PartnerIndex(const SortedNets& b);
+  PartnerIndex(const SortedNets& b, Store& work);
   // Takes the first unpaired net of `b` with the pins of `probe`; -1 when
   // there is none.
   std::int32_t Take(const Probe& probe);
@@ -212,7 +221,7 @@ class PartnerIndex {
   std::int32_t unpaired = 0;
   // For net j of `b`: 0 when it was paired before the matching began, 1 while
   // it is unpaired, 2 once it is paired.
-  std::vector<char> candidate;
+  WorkVector<char> candidate;
 
  private:
   struct Slot {
@@ -225,13 +234,16 @@ class PartnerIndex {
   std::size_t Find(const Probe& probe) const;
 
   const SortedNets& b_;
-  std::vector<std::int32_t> nextInQueue_;
-  std::vector<Slot> slots_;
+  WorkVector<std::int32_t> nextInQueue_;
+  WorkVector<Slot> slots_;
   std::size_t mask_;
 };
 
-PartnerIndex::PartnerIndex(const SortedNets& b)
-    : candidate(b.nets.size(), 0), b_(b), nextInQueue_(b.nets.size(), -1) {
+PartnerIndex::PartnerIndex(const SortedNets& b, Store& work)
+    : candidate(b.nets.size(), 0, StoreAllocator<char>(&work)),
+      b_(b),
+      nextInQueue_(b.nets.size(), -1, StoreAllocator<std::int32_t>(&work)),
+      slots_(StoreAllocator<Slot>(&work)) {
   std::size_t capacity = 16;
   while (capacity < 2 * b.nets.size()) capacity *= 2;
   slots_.assign(capacity, Slot{0, -1, -1, -1});
@@ -366,8 +378,10 @@ std::int16_t PairNetsByWalk(netlist& a, netlist& b) {
 // or one whose partner stands later in the list.
 std::int16_t PairNets(netlist& a, netlist& obj2, const MatchingKey& secret) {
   if (&obj2 == &a) return PairNetsByWalk(a, obj2);
-  const SortedNets b(obj2, secret);
-  PartnerIndex index(b);
+  Store work;  // the tables of this comparison
+  const SortedNets b(obj2, secret, work);
+  PartnerIndex index(b, work);
+  work.Trim();
 
   bool untagged = false;  // some net of this netlist is left without partner
   bool fullWalk = false;  // ... after a walk over the whole of obj2

@@ -26,7 +26,7 @@ AList::LObject* Walk(AList::LObject* node, int from, int to) {
 }  // namespace
 
 AList::AList()
-    : last(nullptr), count(0), store_(nullptr), first(nullptr), cursor(nullptr), cursorPos(0) {}
+    : last(nullptr), count(0), cursorPos(0), first(nullptr), cursor(nullptr), store_(nullptr) {}
 
 AList::LObject* AList::NewNode(LObject* next, LObject* prev, void* obj) {
   if (store_ == nullptr) return new LObject{next, prev, obj};

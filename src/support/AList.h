@@ -29,6 +29,10 @@ class AList {
   LObject* last;
   std::int16_t count;
 
+ private:
+  mutable std::int16_t cursorPos;  // beside count: the list takes 40 bytes
+
+ public:
   AList();
   ~AList();
   AList(const AList&) = delete;
@@ -56,6 +60,8 @@ class AList {
   // Takes the nodes from `store` (which must outlive the list) instead of the
   // heap; only while the list is empty.
   void UseStore(Store* store) { store_ = store; }
+  // The store the nodes come from; null for the heap.
+  Store* NodeStore() const { return store_; }
 
   // Calls visit(obj) for each element, from position 0 to the last.
   template <typename Visit>
@@ -72,10 +78,9 @@ class AList {
   LObject* NewNode(LObject* next, LObject* prev, void* obj);
   void FreeNode(LObject* node);
 
-  Store* store_;
   LObject* first;
   mutable LObject* cursor;
-  mutable std::int16_t cursorPos;
+  Store* store_;
 
   void Unlink(LObject* node);
   void ForgetCursor() const;

@@ -2,14 +2,26 @@
 
 #include <cstring>
 
-#include "support/Limits.h"
-
 namespace vardelk {
 
-LineScanner::LineScanner(TextIn& in) : in_(in) {
-  const unsigned char* block = nullptr;
-  for (std::size_t size; (size = in.TakeBlock(&block)) > 0;) {
-    bytes_.insert(bytes_.end(), block, block + size);
+LineScanner::LineScanner(TextIn& in) : in_(in), bytes_(kLongestNeed + kBlock) {}
+
+void LineScanner::Refill() {
+  const std::size_t left = size_ - at_;
+  if (left > 0 && at_ > 0) std::memmove(bytes_.data(), bytes_.data() + at_, left);
+  at_ = 0;
+  size_ = left;
+  while (!ended_ && size_ < kLongestNeed) {
+    const unsigned char* block = nullptr;
+    const std::size_t got = in_.TakeBlock(&block);
+    if (got == 0) {
+      ended_ = true;
+      break;
+    }
+    std::memcpy(bytes_.data() + size_, block, got);
+    const bool feed = std::memchr(block, '\n', got) != nullptr;
+    size_ += got;
+    if (feed) break;
   }
 }
 
@@ -18,10 +30,15 @@ LineScanner::LineScanner(TextIn& in) : in_(in) {
 // other, since every chunk but the last is whole.
 bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
   if (done_) return false;
+  const std::size_t held = size_ - at_;
+  if (!ended_ && held < kLongestNeed &&
+      (held == 0 || std::memchr(bytes_.data() + at_, '\n', held) == nullptr)) {
+    Refill();
+  }
   unsigned char* const start = bytes_.data() + at_;
   std::size_t size = 0;
   for (bool first = true;; first = false) {
-    const std::size_t left = bytes_.size() - at_;
+    const std::size_t left = size_ - at_;
     const std::size_t window = left < kChunk ? left : kChunk;
     unsigned char* chunk = bytes_.data() + at_;
     const auto* feed =

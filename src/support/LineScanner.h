@@ -5,31 +5,43 @@
 #include <vector>
 
 #include "platform/TextIn.h"
+#include "support/Limits.h"
 
 namespace vardelk {
 
-// The lines of a text stream, read in one go into a buffer of the scanner's
-// own and handed out in place: the same lines, in the same order and with the
-// same end, as reading `in` with TString's operator>> until it fails. A line
-// is read in chunks of at most 255 characters, and a zero byte ends the text
-// taken from its chunk (the rest of the chunk is dropped, and the line ends
-// there); a line longer than kMaxStringLength characters marks the stream
-// overlong and ends the lines; after a failed read of the host, a line that
-// would need characters past those read is not handed out.
+// The lines of a text stream, handed out in place from a window of the
+// scanner's own: the same lines, in the same order and with the same end, as
+// reading `in` with TString's operator>> until it fails. A line is read in
+// chunks of at most 255 characters, and a zero byte ends the text taken from
+// its chunk (the rest of the chunk is dropped, and the line ends there); a
+// line longer than kMaxStringLength characters marks the stream overlong and
+// ends the lines; after a failed read of the host, a line that would need
+// characters past those read is not handed out. The window holds the longest
+// line and a block of the stream, whatever the size of the file.
 class LineScanner {
  public:
   explicit LineScanner(TextIn& in);
 
-  // The next line, writable, without its line feed; false when there is none
-  // (the stream's state then tells why, as after operator>>).
+  // The next line, writable until the next call, without its line feed;
+  // false when there is none (the stream's state then tells why, as after
+  // operator>>).
   bool Next(unsigned char** line, std::uint16_t* length);
 
  private:
   static constexpr std::size_t kChunk = 255;
+  // What a line may need ahead of its start: past this, it is overlong.
+  static constexpr std::size_t kLongestNeed = kMaxStringLength + 2 * kChunk;
+  static constexpr std::size_t kBlock = 64 * 1024;
+
+  // Moves what is left to the front and reads until a line feed is there,
+  // kLongestNeed characters are, or the stream has ended.
+  void Refill();
 
   TextIn& in_;
   std::vector<unsigned char> bytes_;
-  std::size_t at_ = 0;
+  std::size_t at_ = 0;    // the start of the next line
+  std::size_t size_ = 0;  // the characters held
+  bool ended_ = false;    // the stream has none left
   bool done_ = false;
 };
 

@@ -36,6 +36,12 @@ Store::~Store() {
   }
 }
 
+// Under AddressSanitizer the chunks are the heap's, which it keeps.
+void Store::Trim() {
+  if (hints::kAddressSanitizer || newest_ == nullptr) return;
+  HostTrimPages(reinterpret_cast<void*>(next_), end_ - next_);
+}
+
 // The chunks double in size up to kLargestChunk; a block larger than that
 // gets a chunk of its own size.
 void* Store::CarveFromNewChunk(std::size_t bytes, std::size_t align) {

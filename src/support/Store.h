@@ -31,6 +31,10 @@ class Store {
   unsigned char* TakeText(std::size_t bytes) {
     return static_cast<unsigned char*>(Carve(bytes, 1));
   }
+  // Lets the host take back the unused end of the newest chunk; the store
+  // goes on carving from it as before. For an owner that has taken what it
+  // needs for a while.
+  void Trim();
   // Marks a block of any store as given back. Its bytes are not reused.
   static void Give(void* block, std::size_t bytes) { hints::Given(block, bytes); }
 
@@ -67,6 +71,32 @@ class Store {
   std::uintptr_t next_ = 0;  // the first free byte of the newest chunk
   std::uintptr_t end_ = 0;
   std::size_t nextChunkSize_ = 0;
+};
+
+// An allocator for standard containers that takes their blocks from a store:
+// for the large working tables of one task, which then come from the host's
+// pages with the rest of the store, and go back with it.
+template <typename T>
+struct StoreAllocator {
+  using value_type = T;
+  Store* store;
+
+  explicit StoreAllocator(Store* from) : store(from) {}
+  template <typename U>
+  StoreAllocator(const StoreAllocator<U>& other) : store(other.store) {}
+  T* allocate(std::size_t n) {
+    static_assert(alignof(T) <= 8, "a block the store cannot align");
+    return static_cast<T*>(store->Take(n * sizeof(T)));
+  }
+  void deallocate(T* block, std::size_t n) { Store::Give(block, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const StoreAllocator<U>& other) const {
+    return store == other.store;
+  }
+  template <typename U>
+  bool operator!=(const StoreAllocator<U>& other) const {
+    return store != other.store;
+  }
 };
 
 }  // namespace vardelk

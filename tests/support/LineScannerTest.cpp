@@ -88,5 +88,24 @@ TEST(LineScannerTest, RandomBytesGiveTheSameLines) {
   }
 }
 
+// Inputs of many blocks of the stream, with lines that cross the blocks and
+// lines near the string limit.
+TEST(LineScannerTest, LinesAcrossTheStreamsBlocks) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 12; ++round) {
+    std::string bytes;
+    while (bytes.size() < 400000) {
+      const bool longLine = rng() % 8 == 0;
+      const std::size_t length = longLine ? 64000 + rng() % 1200 : rng() % 300;
+      bytes += std::string(length, static_cast<char>('A' + round));
+      if (longLine || rng() % 50 != 0) bytes += '\n';
+    }
+    if (round % 3 == 0) bytes.pop_back();
+    const Lines scanned = ByScanner(bytes);
+    EXPECT_EQ(scanned, ByOperator(bytes)) << "round " << round;
+    EXPECT_GT(scanned.lines.size(), 10u);
+  }
+}
+
 }  // namespace
 }  // namespace vardelk
