@@ -69,5 +69,10 @@ windows:
 	  -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=OFF
 	cmake --build $(WINDOWS) -j $(JOBS) --target vardelk windows-zip
 
+# The unit tests and the end-to-end table against build/windows/vardelk.exe,
+# under wine.
+windows-test: windows
+	.ci/windows-test.sh
+
 clean:
 	rm -rf $(BUILD)

@@ -8,16 +8,17 @@ namespace vardelk {
 namespace {
 
 // Held while a temporary file is made and guarded; the control handler waits
-// for it, so that no Ctrl-C comes between the two.
-CRITICAL_SECTION gHeld;
+// for it, so that no Ctrl-C comes between the two. Ready without set-up, so
+// that it also holds in a process that never called PrepareProcess.
+SRWLOCK gHeld = SRWLOCK_INIT;
 
 // Ctrl-C, Ctrl-Break and the closing of the console remove the guarded file;
 // the default handler then ends the process as it always does.
 BOOL WINAPI EndOnControl(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
-    EnterCriticalSection(&gHeld);
+    AcquireSRWLockExclusive(&gHeld);
     RemoveGuardedFile();
-    LeaveCriticalSection(&gHeld);
+    ReleaseSRWLockExclusive(&gHeld);
   }
   return FALSE;
 }
@@ -29,12 +30,11 @@ BOOL WINAPI EndOnControl(DWORD event) {
 // simply fail.)
 void PrepareProcess() {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  InitializeCriticalSection(&gHeld);
   SetConsoleCtrlHandler(EndOnControl, TRUE);
 }
 
-void HoldEndingSignals() { EnterCriticalSection(&gHeld); }
+void HoldEndingSignals() { AcquireSRWLockExclusive(&gHeld); }
 
-void ReleaseEndingSignals() { LeaveCriticalSection(&gHeld); }
+void ReleaseEndingSignals() { ReleaseSRWLockExclusive(&gHeld); }
 
 }  // namespace vardelk

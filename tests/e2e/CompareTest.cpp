@@ -83,7 +83,7 @@ TEST(CompareCommandTest, DirectoryAsFileOneIsAReadFailure) {
   ASSERT_EQ(mkdir(dir.Path("sub").c_str(), 0755), 0);
   dir.Write("b.alt", kBoardA);
   const RunResult run = dir.Vardelk({"-c", "sub", "b.alt"});
-  EXPECT_EQ(run.out, kBanner + (" error read file " + dir.prefix() + "sub\n"));
+  EXPECT_EQ(run.out, Shown(kBanner + (" error read file " + dir.prefix() + "sub\n")));
   EXPECT_EQ(run.status, 2);
 }
 

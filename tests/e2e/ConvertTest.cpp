@@ -243,7 +243,7 @@ TEST(ConvertFilesTest, DirectoryAsFileOneIsAReadFailure) {
     Scratch dir;
     ASSERT_EQ(mkdir(dir.Path("sub").c_str(), 0755), 0);
     const RunResult run = dir.Vardelk({command, "sub", "out.alt"});
-    EXPECT_EQ(run.out, kBanner + (" error read file " + dir.prefix() + "sub\n"));
+    EXPECT_EQ(run.out, Shown(kBanner + (" error read file " + dir.prefix() + "sub\n")));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(dir.List(), std::vector<std::string>{"sub"});
   }
@@ -252,6 +252,7 @@ TEST(ConvertFilesTest, DirectoryAsFileOneIsAReadFailure) {
 // A conversion whose file 2 is file 1 under another name is refused before
 // anything is read or written.
 TEST(ConvertFilesTest, LinkToFileOneIsRefused) {
+  VARDELK_POSIX_ONLY("symbolic and hard links made by the build host");
   const std::string kIn = "(\nN\nA-1\nB-2\n)\n";
   struct Link {
     const char* name;
@@ -267,7 +268,7 @@ TEST(ConvertFilesTest, LinkToFileOneIsRefused) {
       ASSERT_EQ(kind.make(target.c_str(), dir.Path("other.net").c_str()), 0);
       const RunResult run = linkIsFileTwo ? dir.Vardelk({"-tn", "in.net", "other.net"})
                                           : dir.Vardelk({"-tn", "other.net", "in.net"});
-      EXPECT_EQ(run.out, std::string(kBanner) + kUsage);
+      EXPECT_EQ(run.out, Shown(std::string(kBanner) + kUsage));
       EXPECT_EQ(run.status, 255);
       EXPECT_EQ(dir.Read("in.net"), kIn);
       EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.net", "other.net"}));
@@ -280,7 +281,7 @@ TEST(ConvertFilesTest, PathThroughADirectoryToFileOneIsRefused) {
   ASSERT_EQ(mkdir(dir.Path("sub").c_str(), 0755), 0);
   dir.Write("in.wrl", "N A-1 B-2\n");
   const RunResult run = dir.Vardelk({"-tw", "in.wrl", "sub/../in.wrl"});
-  EXPECT_EQ(run.out, std::string(kBanner) + kUsage);
+  EXPECT_EQ(run.out, Shown(std::string(kBanner) + kUsage));
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(dir.Read("in.wrl"), "N A-1 B-2\n");
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.wrl", "sub"}));
@@ -289,11 +290,12 @@ TEST(ConvertFilesTest, PathThroughADirectoryToFileOneIsRefused) {
 
 // The compare command only tests the texts of the two names.
 TEST(ConvertFilesTest, CompareAcceptsALinkToFileOne) {
+  VARDELK_POSIX_ONLY("a symbolic link made by the build host");
   Scratch dir;
   dir.Write("a.alt", "NETS\nN = A/1, B/2;\n");
   ASSERT_EQ(symlink("a.alt", dir.Path("b.alt").c_str()), 0);
   const RunResult run = dir.Vardelk({"-c", "a.alt", "b.alt"});
-  EXPECT_EQ(run.out, std::string(kBanner) + " netlist equal 1 nets! \nok!\n");
+  EXPECT_EQ(run.out, Shown(std::string(kBanner) + " netlist equal 1 nets! \nok!\n"));
   EXPECT_EQ(run.status, 0);
 }
 
@@ -304,29 +306,31 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST(ConvertFilesTest, NewFileGetsTheUmaskExistingFileKeepsItsMode) {
+  VARDELK_POSIX_ONLY("the umask and permission bits");
   Scratch dir;
   dir.Write("in.net", "(\nN\nA-1\nB-2\n)\n");
   RunResult run = dir.Vardelk({"-tn", "in.net", "new.alt"}, "umask 027");
-  EXPECT_EQ(run.out, kBanner + std::string(kOk));
+  EXPECT_EQ(run.out, Shown(kBanner + std::string(kOk)));
   EXPECT_EQ(ModeOf(dir.Path("new.alt")), 0640u);
 
   dir.Write("old.alt", "old");
   ASSERT_EQ(chmod(dir.Path("old.alt").c_str(), 0604), 0);
   run = dir.Vardelk({"-tn", "in.net", "old.alt"}, "umask 077");
-  EXPECT_EQ(run.out, kBanner + std::string(kOk));
+  EXPECT_EQ(run.out, Shown(kBanner + std::string(kOk)));
   EXPECT_EQ(dir.Read("old.alt"), kNetN);
   EXPECT_EQ(ModeOf(dir.Path("old.alt")), 0604u);
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.net", "new.alt", "old.alt"}));
 }
 
 TEST(ConvertFilesTest, SymbolicLinkAsFileTwoReplacesItsTarget) {
+  VARDELK_POSIX_ONLY("a symbolic link made by the build host");
   Scratch dir;
   ASSERT_EQ(mkdir(dir.Path("sub").c_str(), 0755), 0);
   dir.Write("in.net", "(\nN\nA-1\nB-2\n)\n");
   dir.Write("sub/target.alt", "old");
   ASSERT_EQ(symlink("sub/target.alt", dir.Path("out.alt").c_str()), 0);
   const RunResult run = dir.Vardelk({"-tn", "in.net", "out.alt"});
-  EXPECT_EQ(run.out, kBanner + std::string(kOk));
+  EXPECT_EQ(run.out, Shown(kBanner + std::string(kOk)));
   EXPECT_EQ(run.status, 0);
   struct stat st;
   ASSERT_EQ(lstat(dir.Path("out.alt").c_str(), &st), 0);

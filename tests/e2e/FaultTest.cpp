@@ -54,7 +54,7 @@ const std::string kOld = "file 2 as it was before the run\n";
 void ExpectRun(const Scratch& dir, const RunResult& run, const std::string& out, int status,
                const std::map<std::string, std::optional<std::string>>& files,
                std::vector<std::string> listing) {
-  EXPECT_EQ(run.out, kBanner + WithDir(out, dir.prefix()));
+  EXPECT_EQ(run.out, Shown(kBanner + WithDir(out, dir.prefix())));
   EXPECT_EQ(run.status, status);
   for (const auto& [name, bytes] : files) EXPECT_EQ(dir.Read(name), bytes) << "file " << name;
   std::sort(listing.begin(), listing.end());
@@ -138,6 +138,7 @@ void CheckAsNobody(const PermissionCase& c, const std::string& prefix) {
 }
 
 TEST(WriteFailureTest, NoPermission) {
+  VARDELK_POSIX_ONLY("runs the binary as user nobody (setpriv)");
   const std::optional<std::string> nobody = AsNobody();
   if (!nobody) GTEST_SKIP() << "cannot run the binary as user nobody";
   const PermissionCase cases[] = {
@@ -197,6 +198,7 @@ std::string ManyNets(int count) {
 }
 
 TEST(WriteFailureTest, FileSizeLimitMidway) {
+  VARDELK_POSIX_ONLY("the file-size limit of ulimit -f");
   const std::string big = ManyNets(20000);  // an ALT file of about 500 KB
   for (const char* limit : {"ulimit -f 64; trap '' XFSZ", "ulimit -f 64"}) {
     for (bool existing : {false, true}) {
@@ -218,7 +220,7 @@ TEST(WriteFailureTest, FileSizeLimitMidway) {
   Scratch dir;
   dir.Write("in.net", big);
   const RunResult run = dir.Vardelk({"-tn", "in.net", "out.alt"});
-  EXPECT_EQ(run.out, kBanner + std::string(kOk));
+  EXPECT_EQ(run.out, Shown(kBanner + std::string(kOk)));
   EXPECT_GT(dir.Read("out.alt").value_or("").size(), 400000u);
 }
 
@@ -229,6 +231,7 @@ std::string DevFullFrom(const Scratch& dir) {
 }
 
 TEST(WriteFailureTest, FullDisk) {
+  VARDELK_POSIX_ONLY("/dev/full");
   const std::vector<std::string> devBefore = Entries("/dev");
   {
     Scratch dir;
@@ -250,6 +253,7 @@ TEST(WriteFailureTest, FullDisk) {
 
 // A link loop and a link to a directory cannot be written.
 TEST(WriteFailureTest, SymbolicLinks) {
+  VARDELK_POSIX_ONLY("symbolic links made by the build host");
   {
     Scratch dir;
     dir.Write("in.net", kInNet);
@@ -271,6 +275,7 @@ TEST(WriteFailureTest, SymbolicLinks) {
 // Links that work: a chain of links, one relative to its own directory, and a
 // dangling link, which names the file to create.
 TEST(WriteFailureTest, LinksThatWork) {
+  VARDELK_POSIX_ONLY("symbolic links made by the build host");
   const std::string converted = AltNets("N = A/1 , B/2;\n");
   {
     Scratch dir;
@@ -333,6 +338,7 @@ TEST(WriteFailureTest, NameLengths) {
 // Standard output closed: the conversion still writes exactly its file, no
 // message lands in it, and the failed console output shows in the status.
 TEST(WriteFailureTest, StandardOutputClosed) {
+  VARDELK_POSIX_ONLY("a closed descriptor 1 (wine opens a console instead)");
   Scratch dir;
   dir.Write("in.net", kInNet);
   const RunResult run = dir.Vardelk({"-tn", "in.net", "out.alt"}, "exec >&-");
@@ -343,6 +349,7 @@ TEST(WriteFailureTest, StandardOutputClosed) {
 }
 
 TEST(WriteFailureTest, StandardOutputFull) {
+  VARDELK_POSIX_ONLY("/dev/full");
   Scratch dir;
   dir.Write("a.alt", "NETS\nN = A/1, B/2;\n");
   dir.Write("b.alt", "NETS\nM = C/1, D/2;\n");
@@ -374,6 +381,7 @@ TEST(ReadFailureTest, MissingOrDirectory) {
 }
 
 TEST(ReadFailureTest, Unreadable) {
+  VARDELK_POSIX_ONLY("runs the binary as user nobody (setpriv)");
   const std::optional<std::string> nobody = AsNobody();
   if (!nobody) GTEST_SKIP() << "cannot run the binary as user nobody";
   const PermissionCase cases[] = {
@@ -584,6 +592,7 @@ long StartLimit() {
 }
 
 TEST(OutOfMemoryTest, BigInputUnderAnAddressSpaceLimit) {
+  VARDELK_POSIX_ONLY("the address-space limit of ulimit -v");
   if (kSanitized) GTEST_SKIP() << "not under AddressSanitizer";
   const long start = StartLimit();
   ASSERT_GT(start, 0) << "the tool does not even start under 128 MiB";
@@ -605,6 +614,7 @@ TEST(OutOfMemoryTest, BigInputUnderAnAddressSpaceLimit) {
 // temporary file is left. The limits go up in coarse steps to the first that
 // is enough, then in fine steps below it, where the memory runs out late.
 TEST(OutOfMemoryTest, EveryLimitEndsCleanly) {
+  VARDELK_POSIX_ONLY("the address-space limit of ulimit -v");
   if (kSanitized) GTEST_SKIP() << "not under AddressSanitizer";
   const long start = StartLimit();
   ASSERT_GT(start, 0) << "the tool does not even start under 128 MiB";
@@ -641,6 +651,7 @@ TEST(OutOfMemoryTest, EveryLimitEndsCleanly) {
 // land in every such window; each run either converts or reports it, leaving
 // file 2 as it was and no temporary file.
 TEST(OutOfMemoryTest, FineStepsOnTheExampleBoard) {
+  VARDELK_POSIX_ONLY("the address-space limit of ulimit -v");
   if (kSanitized) GTEST_SKIP() << "not under AddressSanitizer";
   const long start = StartLimit();
   ASSERT_GT(start, 0) << "the tool does not even start under 128 MiB";
@@ -662,7 +673,7 @@ TEST(OutOfMemoryTest, FineStepsOnTheExampleBoard) {
     // Before its console buffer is had, the tool cannot print the banner.
     const std::string noMemory = " error out of memory\n";
     if (run.out != noMemory) {
-      EXPECT_EQ(run.out, kBanner + noMemory);
+      EXPECT_EQ(run.out, Shown(kBanner + noMemory));
     }
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(dir.Read("out.alt"), kOld);
@@ -756,7 +767,7 @@ RunResult RunTwice(const Scratch& dir, const std::vector<std::string>& args,
 // file under two names either finds it equal to itself or reports a read
 // failure.
 void ExpectSensible(const Scratch& dir, const std::string& command, const RunResult& run) {
-  const std::string readError = kBanner + (" error read file " + dir.prefix() + "in\n");
+  const std::string readError = Shown(kBanner + (" error read file " + dir.prefix() + "in\n"));
   if (run.status == 2) {
     EXPECT_EQ(run.out.compare(0, readError.size(), readError), 0) << run.out;
     if (command != "-c") {
@@ -766,10 +777,10 @@ void ExpectSensible(const Scratch& dir, const std::string& command, const RunRes
   }
   EXPECT_EQ(run.status, 0);
   if (command == "-c") {
-    const std::string equal = kBanner + std::string(" netlist equal ");
+    const std::string equal = Shown(kBanner + std::string(" netlist equal "));
     EXPECT_EQ(run.out.compare(0, equal.size(), equal), 0) << run.out;
   } else {
-    EXPECT_EQ(run.out, kBanner + std::string(kOk));
+    EXPECT_EQ(run.out, Shown(kBanner + std::string(kOk)));
     const std::string empty = AltFile("", "");
     const std::string header = empty.substr(0, empty.find("\r\nNETS"));
     EXPECT_EQ(dir.Read("out.alt").value_or("").compare(0, header.size(), header), 0);
@@ -870,6 +881,7 @@ long HeapAllocs(const std::string& log) {
 }
 
 TEST(ValgrindTest, ExamplesRunClean) {
+  VARDELK_POSIX_ONLY("valgrind");
   if (kSanitized) GTEST_SKIP() << "not under AddressSanitizer";
   if (!HaveValgrind()) GTEST_SKIP() << "valgrind is not installed";
   const std::string kValgrind =

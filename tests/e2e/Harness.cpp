@@ -31,7 +31,45 @@ namespace {
 
 using testing::RemoveTree;
 
+// The binary under test and the words that run it.
+struct Tool {
+  std::vector<std::string> command;  // runner words, then the binary
+  bool windows = false;
+};
+
+std::vector<std::string> Words(const char* text) {
+  std::vector<std::string> words;
+  std::istringstream in(text != nullptr ? text : "");
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+const Tool& TheTool() {
+  static const Tool tool = [] {
+    Tool t;
+    const char* binary = std::getenv("VARDELK_TEST_BINARY");
+    const std::string path = binary != nullptr && *binary != 0 ? binary : VARDELK_BINARY;
+    t.command = Words(std::getenv("VARDELK_TEST_RUNNER"));
+    t.command.push_back(path);
+    t.windows = path.size() > 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
+    return t;
+  }();
+  return tool;
+}
+
 }  // namespace
+
+bool WindowsRun() { return TheTool().windows; }
+
+std::string Shown(const std::string& text) { return WindowsRun() ? Crlf(text) : text; }
+
+// Wine's drive Z: is the root of the build host.
+std::string HostName(const std::string& path) {
+  if (!WindowsRun()) return path;
+  std::string name = "Z:" + path;
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
 
 Scratch::Scratch() {
   char pattern[] = "/tmp/vardelk-e2e-XXXXXX";
@@ -39,7 +77,7 @@ Scratch::Scratch() {
   dir_ = pattern;
   char real[PATH_MAX];
   if (realpath(pattern, real) == nullptr) std::abort();
-  prefix_ = std::string(real) + "/";
+  prefix_ = HostName(std::string(real) + "/");
 }
 
 Scratch::~Scratch() { RemoveTree(dir_); }
@@ -73,26 +111,23 @@ std::vector<std::string> ListDirectory(const std::string& path) {
 std::vector<std::string> Scratch::List() const { return ListDirectory(dir_); }
 
 pid_t Scratch::Start(const std::vector<std::string>& args, const std::string& shellPrefix,
-                     int outFd) const {
+                     int outFd, const std::string& sub) const {
   const pid_t child = fork();
   if (child != 0) return child;
   dup2(outFd, 1);
   if (outFd != 1) close(outFd);
-  if (chdir(dir_.c_str()) != 0) _exit(127);
+  if (chdir((sub.empty() ? dir_ : Path(sub)).c_str()) != 0) _exit(127);
   // The tool meets the ending signals as a program started from a terminal
   // does, even when the tests run with them ignored.
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
   std::vector<std::string> all;
-  if (!shellPrefix.empty()) {
-    all = {"/bin/sh", "-c", shellPrefix + "; exec \"$0\" \"$@\"", VARDELK_BINARY};
-  } else {
-    all = {VARDELK_BINARY};
-  }
+  if (!shellPrefix.empty()) all = {"/bin/sh", "-c", shellPrefix + "; exec \"$0\" \"$@\""};
+  all.insert(all.end(), TheTool().command.begin(), TheTool().command.end());
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  execv(argv[0], argv.data());
+  execvp(argv[0], argv.data());
   _exit(127);
 }
 
@@ -115,11 +150,11 @@ std::string ReadAll(int fd) {
   return out;
 }
 
-RunResult Scratch::Vardelk(const std::vector<std::string>& args,
-                           const std::string& shellPrefix) const {
+RunResult Scratch::Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix,
+                           const std::string& sub) const {
   int pipefd[2];
   if (pipe(pipefd) != 0) std::abort();
-  const pid_t child = Start(args, shellPrefix, pipefd[1]);
+  const pid_t child = Start(args, shellPrefix, pipefd[1], sub);
   close(pipefd[1]);
   RunResult run;
   run.out = ReadAll(pipefd[0]);
@@ -150,7 +185,7 @@ void Check(const Case& c) {
   std::vector<std::string> args;
   for (const std::string& arg : c.args) args.push_back(WithDir(arg, dir.prefix()));
   const RunResult run = dir.Vardelk(args);
-  EXPECT_EQ(run.out, kBanner + WithDir(c.out, dir.prefix()));
+  EXPECT_EQ(run.out, Shown(kBanner + WithDir(c.out, dir.prefix())));
   EXPECT_EQ(run.status, c.status);
   for (const auto& [name, bytes] : c.after) {
     EXPECT_EQ(dir.Read(name), bytes) << "file " << name;

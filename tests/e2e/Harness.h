@@ -2,6 +2,13 @@
 
 // Runs the built vardelk binary in a scratch directory and checks what it
 // printed, its exit status and the files it left.
+//
+// The binary under test and a runner prefix come from the environment when
+// set: VARDELK_TEST_BINARY (default: the binary of this build) and
+// VARDELK_TEST_RUNNER (words separated by spaces, e.g. "wine64"). A binary
+// whose name ends in ".exe" is the Windows build: it sees the scratch
+// directory through wine's drive Z: ("Z:\tmp\vardelk-e2e-XXXXXX\") and ends
+// its console lines with CR LF.
 
 #include <sys/types.h>
 
@@ -13,6 +20,16 @@
 #include "helpers/FileText.h"
 
 namespace vardelk::e2e {
+
+// Whether the binary under test is the Windows build.
+bool WindowsRun();
+// The console bytes of `text` as the binary under test prints it: every LF
+// as CR LF on Windows, unchanged on POSIX.
+std::string Shown(const std::string& text);
+
+// Skips the test on the Windows run, with the reason printed.
+#define VARDELK_POSIX_ONLY(reason) \
+  if (::vardelk::e2e::WindowsRun()) GTEST_SKIP() << "POSIX only: " << (reason)
 
 struct RunResult {
   std::string out;  // standard output
@@ -27,7 +44,8 @@ class Scratch {
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
 
-  // The directory as the tool names it: its real path and a closing "/".
+  // The directory as the tool names it: its real path and a closing "/" (on
+  // the Windows run: its Z: name and a closing "\").
   const std::string& prefix() const { return prefix_; }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) const;
@@ -35,14 +53,15 @@ class Scratch {
   // The names of the directory's entries, sorted.
   std::vector<std::string> List() const;
 
-  // Runs the binary with `args` in this directory. `shellPrefix`, when given,
-  // is run by /bin/sh before exec (for ulimit and the like).
-  RunResult Vardelk(const std::vector<std::string>& args,
-                    const std::string& shellPrefix = "") const;
+  // Runs the binary with `args` in this directory (or in its subdirectory
+  // `sub`). `shellPrefix`, when given, is run by /bin/sh before exec (for
+  // ulimit and the like).
+  RunResult Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix = "",
+                    const std::string& sub = "") const;
   // Starts the binary as Vardelk does, with standard output on `outFd`, and
   // returns at once with its process id.
-  pid_t Start(const std::vector<std::string>& args, const std::string& shellPrefix,
-              int outFd) const;
+  pid_t Start(const std::vector<std::string>& args, const std::string& shellPrefix, int outFd,
+              const std::string& sub = "") const;
 
  private:
   std::string dir_;
@@ -55,6 +74,9 @@ int Wait(pid_t child);
 std::string ReadAll(int fd);
 // The names of the entries of a directory, sorted.
 std::vector<std::string> ListDirectory(const std::string& path);
+// The name of a build-host path as the binary under test sees it: as it is on
+// POSIX, "Z:\\dir\\name" on the Windows run.
+std::string HostName(const std::string& path);
 using testing::AltFile;
 using testing::Crlf;
 // Replaces every "{DIR}" in `text` by `prefix`.

@@ -17,6 +17,7 @@ const std::string kConverted = AltFile("", "N = A/1 , B/2;\n");
 const std::string kNowhere = "/vardelk-e2e-no-such-directory";
 
 TEST(PathTest, AbsoluteAndRelativeNames) {
+  VARDELK_POSIX_ONLY("names beginning with / (the Windows forms are WindowsNameTest)");
   const Case cases[] = {
       {"absolute file 1", {{"a.alt", kA}, {"b.alt", kB}}, {"-c", "{DIR}a.alt", "b.alt"}, kEqual},
       {"absolute file 2", {{"a.alt", kA}, {"b.alt", kB}}, {"-c", "a.alt", "{DIR}b.alt"}, kEqual},
@@ -78,6 +79,7 @@ TEST(PathTest, AbsoluteAndRelativeNames) {
 // A path longer than a string holds is a usage error; one that just fits is
 // tried, and the host refuses it.
 TEST(PathTest, PathsAtTheStringLimit) {
+  VARDELK_POSIX_ONLY("names beginning with / (the Windows forms are WindowsNameTest)");
   const std::string fits = "/" + std::string(65533, 'x');
   const Case cases[] = {
       {"an absolute name of 65534 characters",

@@ -53,11 +53,12 @@ TEST(BrokenPipeTest, StandardOutputWithoutReaderIsAWriteFailure) {
 // File 2 is a FIFO whose reader goes away at once. The output is larger than
 // the pipe holds, so the tool is still writing when the reader has gone.
 TEST(BrokenPipeTest, FifoAsFileTwoWhoseReaderCloses) {
+  VARDELK_POSIX_ONLY("a FIFO made by the build host");
   Scratch dir;
   dir.Write("in.net", BigNet(3000));
   ASSERT_EQ(mkfifo(dir.Path("out.alt").c_str(), 0644), 0);
   const RunResult run = dir.Vardelk({"-tn", "in.net", "out.alt"}, "(exec 3<out.alt) & true");
-  EXPECT_EQ(run.out, kBanner + WithDir(" error write file {DIR}out.alt\n", dir.prefix()));
+  EXPECT_EQ(run.out, Shown(kBanner + WithDir(" error write file {DIR}out.alt\n", dir.prefix())));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.net", "out.alt"}));
 }
@@ -102,6 +103,7 @@ SignalRun SignalWhileWriting(const Scratch& dir, int sig, const std::string& she
 // between the making of the temporary file and its rename (file 2 as it was)
 // in nearly every run; a run in which the tool got further is tried again.
 TEST(EndingSignalTest, TemporaryFileIsRemoved) {
+  VARDELK_POSIX_ONLY("POSIX signals (Ctrl-C reaches a Windows console program as a console event)");
   Scratch dir;
   dir.Write("in.net", BigNet(20000));
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
@@ -121,6 +123,7 @@ TEST(EndingSignalTest, TemporaryFileIsRemoved) {
 // A hang-up that the tool was started with ignored, as nohup starts it, stays
 // ignored: the conversion goes on to its end.
 TEST(EndingSignalTest, AnIgnoredHangUpStaysIgnored) {
+  VARDELK_POSIX_ONLY("POSIX signals and the shell's trap");
   Scratch dir;
   dir.Write("in.net", BigNet(20000));
   const SignalRun run = SignalWhileWriting(dir, SIGHUP, "trap '' HUP");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "helpers/ModelText.h"
+#include "helpers/ScratchDir.h"
 #include "model/Netlist.h"
 #include "platform/TextIn.h"
 
@@ -203,15 +204,11 @@ TEST(WrlReaderTest, TheLastNetBeyondTheNetLimitIsAReadFailure) {
 class WrlFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vardelk-wrl-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = testing::MakeScratchDir("wrl");
+    ASSERT_FALSE(dir_.empty());
     path_ = dir_ + "/in.wrl";
   }
-  void TearDown() override {
-    std::remove(path_.c_str());
-    std::remove(dir_.c_str());
-  }
+  void TearDown() override { testing::RemoveScratchDir(dir_); }
   std::string dir_;
   std::string path_;
 };

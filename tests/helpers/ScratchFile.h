@@ -1,13 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "helpers/ScratchDir.h"
 #include "support/TString.h"
 
 namespace vardelk::testing {
@@ -18,15 +17,11 @@ class ScratchFileTest : public ::testing::Test {
  protected:
   explicit ScratchFileTest(const char* name) : name_(name) {}
   void SetUp() override {
-    char pattern[] = "/tmp/vardelk-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = MakeScratchDir("test");
+    ASSERT_FALSE(dir_.empty());
     path_ = dir_ + "/" + name_;
   }
-  void TearDown() override {
-    std::remove(path_.c_str());
-    std::remove(dir_.c_str());
-  }
+  void TearDown() override { RemoveScratchDir(dir_); }
   TString Path() const { return TString(path_.c_str()); }
   std::string Written() const {
     std::ifstream in(path_, std::ios::binary);

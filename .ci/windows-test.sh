@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Tests the Windows build under wine: the unit tests, cross-built with
+# GoogleTest from its sources, and the end-to-end table of tests/e2e run by
+# the build host's test program against build/windows/vardelk.exe. Expects
+# `make windows` to have built the .exe.
+#
+#   .ci/windows-test.sh      (needs g++-mingw-w64-x86-64-posix, wine64, libgtest-dev)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 8 ] && jobs=8
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+exe=$PWD/build/windows/vardelk.exe
+[ -x "$exe" ] || { echo "no $exe: run make windows first" >&2; exit 1; }
+
+# A prefix of its own inside the build folder; no Mono or Gecko dialogs when
+# it is made; file names and arguments in UTF-8.
+export WINEPREFIX=$PWD/build/windows/wineprefix
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+# The first start makes the prefix (a few seconds). Then the wine server runs
+# for the whole run, started here so that it holds no test's output pipe open
+# (a server still running for this prefix is ended first).
+"$wineserver" -k >/dev/null 2>&1 || true
+"$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+"$wineserver" -w
+"$wineserver" -p </dev/null >/dev/null 2>&1
+trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+
+cmake -S . -B build/windows-test -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=ON -DVARDELK_GTEST_SOURCE=/usr/src/googletest
+cmake --build build/windows-test -j "$jobs" --target vardelk_unit_tests
+"$wine" build/windows-test/tests/vardelk_unit_tests.exe
+
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/test -j "$jobs" --target vardelk_e2e_tests
+VARDELK_TEST_BINARY=$exe VARDELK_TEST_RUNNER=$wine build/test/tests/vardelk_e2e_tests
