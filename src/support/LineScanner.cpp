@@ -4,11 +4,11 @@
 
 namespace vardelk {
 
-LineScanner::LineScanner(TextIn& in) : in_(in), bytes_(kLongestNeed + kBlock) {}
+LineScanner::LineScanner(TextIn& in) : in_(in), bytes_(new unsigned char[kLongestNeed + kBlock]) {}
 
 void LineScanner::Refill() {
   const std::size_t left = size_ - at_;
-  if (left > 0 && at_ > 0) std::memmove(bytes_.data(), bytes_.data() + at_, left);
+  if (left > 0 && at_ > 0) std::memmove(bytes_.get(), bytes_.get() + at_, left);
   at_ = 0;
   size_ = left;
   while (!ended_ && size_ < kLongestNeed) {
@@ -18,7 +18,7 @@ void LineScanner::Refill() {
       ended_ = true;
       break;
     }
-    std::memcpy(bytes_.data() + size_, block, got);
+    std::memcpy(bytes_.get() + size_, block, got);
     const bool feed = std::memchr(block, '\n', got) != nullptr;
     size_ += got;
     if (feed) break;
@@ -32,15 +32,15 @@ bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
   if (done_) return false;
   const std::size_t held = size_ - at_;
   if (!ended_ && held < kLongestNeed &&
-      (held == 0 || std::memchr(bytes_.data() + at_, '\n', held) == nullptr)) {
+      (held == 0 || std::memchr(bytes_.get() + at_, '\n', held) == nullptr)) {
     Refill();
   }
-  unsigned char* const start = bytes_.data() + at_;
+  unsigned char* const start = bytes_.get() + at_;
   std::size_t size = 0;
   for (bool first = true;; first = false) {
     const std::size_t left = size_ - at_;
     const std::size_t window = left < kChunk ? left : kChunk;
-    unsigned char* chunk = bytes_.data() + at_;
+    unsigned char* chunk = bytes_.get() + at_;
     const auto* feed =
         window > 0 ? static_cast<unsigned char*>(std::memchr(chunk, '\n', window)) : nullptr;
     const std::size_t text = feed != nullptr ? static_cast<std::size_t>(feed - chunk) : window;

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/TextIn.h"
 #include "support/Limits.h"
@@ -38,10 +38,10 @@ class LineScanner {
   void Refill();
 
   TextIn& in_;
-  std::vector<unsigned char> bytes_;
-  std::size_t at_ = 0;    // the start of the next line
-  std::size_t size_ = 0;  // the characters held
-  bool ended_ = false;    // the stream has none left
+  std::unique_ptr<unsigned char[]> bytes_;  // not cleared: only what is read is touched
+  std::size_t at_ = 0;                      // the start of the next line
+  std::size_t size_ = 0;                    // the characters held
+  bool ended_ = false;                      // the stream has none left
   bool done_ = false;
 };
 
