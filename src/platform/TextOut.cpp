@@ -132,18 +132,25 @@ TextOut& operator<<(TextOut& os, const char* text) {
 
 TextOut& operator<<(TextOut& os, std::int16_t value) { return os << static_cast<int>(value); }
 
-TextOut& operator<<(TextOut& os, int value) {
-  char digits[16];
-  char* at = digits + sizeof digits;
-  // The magnitude in unsigned arithmetic, so the most negative int works too.
-  unsigned int magnitude =
-      value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+char* FormatDecimal(std::int32_t value, char* end) {
+  char* at = end;
+  // The magnitude in unsigned arithmetic, so the most negative value works too.
+  std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   do {
     *--at = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   if (value < 0) *--at = '-';
-  os.Write(at, static_cast<std::size_t>(digits + sizeof digits - at));
+  return at;
+}
+
+TextOut& operator<<(TextOut& os, int value) {
+  static_assert(sizeof(int) == sizeof(std::int32_t), "int is written as 32 bits");
+  char digits[kDecimalBytes];
+  char* const end = digits + sizeof digits;
+  const char* first = FormatDecimal(static_cast<std::int32_t>(value), end);
+  os.Write(first, static_cast<std::size_t>(end - first));
   return os;
 }
 

@@ -43,6 +43,12 @@ class TextOut {
   std::size_t used_;
 };
 
+// The signed decimal form of value, written backwards so that it ends just
+// before `end`, in the kDecimalBytes bytes before it; returns its first
+// character. The one decimal rule of the console and of the conversions.
+constexpr std::size_t kDecimalBytes = 11;  // "-2147483648"
+char* FormatDecimal(std::int32_t value, char* end);
+
 TextOut& operator<<(TextOut& os, const char* text);
 TextOut& operator<<(TextOut& os, std::int16_t value);
 TextOut& operator<<(TextOut& os, int value);

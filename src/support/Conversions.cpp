@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/TextOut.h"
+
 namespace vardelk {
 
 namespace {
@@ -148,17 +150,11 @@ TString ExtensionFileString(const TString& hd) { return hd; }
 TString IntToStr(std::int16_t iparam) { return LongToStr(iparam); }
 
 TString LongToStr(std::int32_t lparam) {
-  char digits[12];
-  char* first = digits + sizeof digits;
-  std::uint32_t magnitude =
-      lparam < 0 ? 0u - static_cast<std::uint32_t>(lparam) : static_cast<std::uint32_t>(lparam);
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (lparam < 0) *--first = '-';
+  char digits[kDecimalBytes];
+  char* const end = digits + sizeof digits;
+  const char* first = FormatDecimal(lparam, end);
   return TString(reinterpret_cast<const unsigned char*>(first),
-                 static_cast<std::uint16_t>(digits + sizeof digits - first));
+                 static_cast<std::uint16_t>(end - first));
 }
 
 TString FloatToStr(float fparam, std::int16_t prec) {
