@@ -32,6 +32,10 @@ cmake -S . -B build/windows-test -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.c
   -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=ON -DVARDELK_GTEST_SOURCE=/usr/src/googletest
 cmake --build build/windows-test -j "$jobs" --target vardelk_unit_tests
 "$wine" build/windows-test/tests/vardelk_unit_tests.exe
+# Once more with a terminal, which wine turns into a console, for the test
+# of console output (`script` gives the terminal and passes the status on).
+VARDELK_TEST_CONSOLE=1 script -qec "$wine build/windows-test/tests/vardelk_unit_tests.exe \
+  --gtest_filter=ConsoleWindowsTest.* --gtest_color=no" /dev/null </dev/null >/dev/null
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$jobs" --target vardelk_e2e_tests

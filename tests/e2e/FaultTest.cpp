@@ -338,7 +338,7 @@ TEST(WriteFailureTest, NameLengths) {
 // Standard output closed: the conversion still writes exactly its file, no
 // message lands in it, and the failed console output shows in the status.
 TEST(WriteFailureTest, StandardOutputClosed) {
-  VARDELK_POSIX_ONLY("a closed descriptor 1 (wine opens a console instead)");
+  VARDELK_POSIX_ONLY("a shell prefix that closes descriptor 1");
   Scratch dir;
   dir.Write("in.net", kInNet);
   const RunResult run = dir.Vardelk({"-tn", "in.net", "out.alt"}, "exec >&-");

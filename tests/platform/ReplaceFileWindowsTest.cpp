@@ -22,17 +22,35 @@ namespace fs = std::filesystem;
 const char kCyrillic[] = "\xD0\xBF\xD0\xBB\xD0\xB0\xD1\x82\xD0\xB0.alt";
 const char kCjk[] = "\xE5\x9F\xBA\xE6\x9D\xBF.alt";
 
+// Removes a directory with everything in it; `dir` in the "\\?\" form,
+// which reaches past 260 characters (std::filesystem does not here).
+void RemoveAll(const std::wstring& dir) {
+  WIN32_FIND_DATAW entry;
+  const HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &entry);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = dir + L"\\" + name;
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveAll(path);
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+  }
+  RemoveDirectoryW(dir.c_str());
+}
+
 class ReplaceFileWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = testing::MakeScratchDir("replace");
     ASSERT_FALSE(dir_.empty());
   }
-  // In the "\\?\" form, which reaches past 260 characters too.
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(L"\\\\?\\" + fs::u8path(dir_).make_preferred().wstring(), ec);
-  }
+  void TearDown() override { RemoveAll(L"\\\\?\\" + fs::u8path(dir_).make_preferred().wstring()); }
 
   std::string At(const std::string& name) const { return dir_ + "\\" + name; }
   std::wstring Wide(const std::string& name) const { return fs::u8path(At(name)).wstring(); }
