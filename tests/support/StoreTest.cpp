@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "support/AList.h"
+#include "support/Store.h"
+#include "support/TString.h"
+
+namespace vardelk {
+namespace {
+
+std::string Text(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
+
+// Blocks of many sizes, across several chunks and one larger than any chunk:
+// each is aligned as asked, none overlaps another, and each keeps what was
+// written into it.
+TEST(StoreTest, BlocksAreAlignedApartAndKeepTheirBytes) {
+  Store store;
+  struct Block {
+    unsigned char* at;
+    std::size_t size;
+  };
+  std::vector<Block> blocks;
+  const std::size_t sizes[] = {1, 7, 8, 24, 33, 4096, 70000, 9};
+  for (int round = 0; round < 600; ++round) {
+    std::size_t size = sizes[round % 8] + static_cast<std::size_t>(round % 3);
+    if (round == 300) size = std::size_t{3} << 20;  // larger than any chunk
+    const bool record = round % 2 == 0;
+    auto* at = record ? static_cast<unsigned char*>(store.Take(size)) : store.TakeText(size);
+    if (record) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % 8, 0u) << round;
+    }
+    std::memset(at, round & 0xff, size);
+    blocks.push_back({at, size});
+  }
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const Block& b = blocks[i];
+    for (std::size_t k = 0; k < b.size; k += 97) ASSERT_EQ(b.at[k], i & 0xff) << i;
+    ASSERT_EQ(b.at[b.size - 1], i & 0xff) << i;
+  }
+}
+
+// The memory checker sees each block as it sees a block of the heap: the
+// bytes past its end and a block given back are out of bounds.
+TEST(StoreTest, AddressSanitizerSeesEachBlock) {
+  if (!hints::kAddressSanitizer) GTEST_SKIP() << "only under AddressSanitizer";
+  Store store;
+  volatile unsigned char* block = static_cast<unsigned char*>(store.Take(16));
+  block[15] = 1;
+  EXPECT_DEATH(block[16] = 1, "");
+  Store::Give(const_cast<unsigned char*>(block), 16);
+  EXPECT_DEATH(block[0] = 1, "");
+}
+
+TEST(StoreTest, AfterTrimmingTheStoreGoesOnCarving) {
+  Store store;
+  auto* first = static_cast<unsigned char*>(store.Take(100));
+  std::memset(first, 0x5a, 100);
+  store.Trim();
+  EXPECT_EQ(first[99], 0x5a);  // what was taken stays
+  auto* next = static_cast<unsigned char*>(store.Take(100000));
+  std::memset(next, 0xa5, 100000);
+  EXPECT_EQ(next[99999], 0xa5);
+  EXPECT_EQ(first[0], 0x5a);
+}
+
+TEST(StoreTest, ContainersOnAStore) {
+  Store store;
+  std::vector<std::uint64_t, StoreAllocator<std::uint64_t>> values{
+      StoreAllocator<std::uint64_t>(&store)};
+  for (std::uint64_t i = 0; i < 100000; ++i) values.push_back(i * i);
+  for (std::uint64_t i = 0; i < 100000; i += 999) EXPECT_EQ(values[i], i * i);
+}
+
+// A text carved from a store reads like any other; a change of its length
+// moves it to the heap with its characters; copies and swaps behave as for
+// heap texts.
+TEST(StoredTextTest, BehavesAsAHeapText) {
+  Store store;
+  TString s;
+  s.AssignIn(store, reinterpret_cast<const unsigned char*>("U12"), 3);
+  EXPECT_TRUE(s.stored);
+  EXPECT_EQ(Text(s), "U12");
+  EXPECT_EQ(s.Pos('2'), 2);
+  TString copy(s);
+  EXPECT_FALSE(copy.stored);
+  EXPECT_EQ(Text(copy), "U12");
+  s.MakeUpChar('X', '1');  // in place: stays in the store
+  EXPECT_TRUE(s.stored);
+  EXPECT_EQ(Text(s), "UX2");
+  s += "/14";
+  EXPECT_FALSE(s.stored);
+  EXPECT_EQ(Text(s), "UX2/14");
+  TString other;
+  other.AssignIn(store, reinterpret_cast<const unsigned char*>("AB"), 2);
+  TString empty;
+  empty.Change(other);
+  EXPECT_TRUE(empty.stored);
+  EXPECT_FALSE(other.stored);
+  EXPECT_EQ(Text(empty), "AB");
+  EXPECT_EQ(other.Length(), 0);
+  empty.Delete(0, 1);
+  EXPECT_FALSE(empty.stored);
+  EXPECT_EQ(Text(empty), "B");
+  TString none;
+  none.AssignIn(store, nullptr, 0);
+  EXPECT_FALSE(none.stored);
+  EXPECT_EQ(none.Length(), 0);
+}
+
+TEST(StoredListTest, NodesFromAStoreWalkInOrder) {
+  Store store;
+  AList list;
+  list.UseStore(&store);
+  EXPECT_EQ(list.NodeStore(), &store);
+  int items[5] = {0, 1, 2, 3, 4};
+  for (int& item : items) list.Add(&item);
+  list.Remove(static_cast<std::int16_t>(2));
+  list.Insert(0, &items[2]);
+  std::vector<int> seen;
+  list.ForEach([&seen](void* obj) { seen.push_back(*static_cast<int*>(obj)); });
+  EXPECT_EQ(seen, (std::vector<int>{2, 0, 1, 3, 4}));
+  list.ForEachSlot([&items](void*& slot) { slot = &items[4]; });
+  EXPECT_EQ(list[0], &items[4]);
+  EXPECT_EQ(list.Clear(), 5);
+}
+
+}  // namespace
+}  // namespace vardelk
