@@ -10,7 +10,7 @@ namespace vardelk {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = kTextOutBufferSize;
 
 }  // namespace
 
@@ -20,11 +20,17 @@ TextOut::TextOut()
       textMode_(false),
       failed_(false),
       buf_(nullptr),
+      ownsBuffer_(true),
       used_(0) {}
+
+TextOut::TextOut(unsigned char* buffer) : TextOut() {
+  buf_ = buffer;
+  ownsBuffer_ = false;
+}
 
 TextOut::~TextOut() {
   Flush();
-  delete[] buf_;
+  if (ownsBuffer_) delete[] buf_;
 }
 
 // A stream attached anew starts empty and unfailed; whatever the old target
@@ -159,9 +165,13 @@ namespace {
 void FlushConsole() { Console().Flush(); }
 
 // Standard output, with the fatal exits told to flush it first. The hook is
-// withdrawn before the stream goes away at the end of the process.
+// withdrawn before the stream goes away at the end of the process. Its buffer
+// is static, so that the banner is shown even when the heap has nothing left
+// from the start.
+unsigned char gConsoleBuffer[kTextOutBufferSize];
+
 struct ConsoleStream {
-  TextOut out;
+  TextOut out{gConsoleBuffer};
   ConsoleStream() {
     out.AttachFile(HostStandardOutput(), HostConsoleCrLf());
     SetFatalFlushHook(FlushConsole);

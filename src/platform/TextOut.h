@@ -11,9 +11,15 @@ namespace vardelk {
 // A buffered output stream to a host file or to memory. In text mode
 // every line feed is written as CR LF, so a file has the same bytes on every
 // host. Any failed write is remembered: once failed, a stream stays failed.
+// The size of a stream's buffer.
+constexpr std::size_t kTextOutBufferSize = 64 * 1024;
+
 class TextOut {
  public:
   TextOut();
+  // A stream whose buffer is the given one, of kTextOutBufferSize bytes, which
+  // must outlive it: it never needs the heap for its buffer.
+  explicit TextOut(unsigned char* buffer);
   ~TextOut();
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
@@ -40,6 +46,7 @@ class TextOut {
   bool failed_;
   std::string memory_;
   unsigned char* buf_;
+  bool ownsBuffer_;
   std::size_t used_;
 };
 

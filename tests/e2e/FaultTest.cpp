@@ -670,11 +670,8 @@ TEST(OutOfMemoryTest, FineStepsOnTheExampleBoard) {
       ExpectRun(dir, run, kOk, 0, {{"out.alt", converted}}, {"board.net", "out.alt"});
       continue;
     }
-    // Before its console buffer is had, the tool cannot print the banner.
-    const std::string noMemory = " error out of memory\n";
-    if (run.out != noMemory) {
-      EXPECT_EQ(run.out, Shown(kBanner + noMemory));
-    }
+    // The console's buffer is static: the banner comes first even then.
+    EXPECT_EQ(run.out, Shown(kBanner + std::string(" error out of memory\n")));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(dir.Read("out.alt"), kOld);
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"board.net", "out.alt"}));
