@@ -132,16 +132,19 @@ std::int16_t netlist::ReadALT(TextIn& in) {
 }
 
 void netlist::WriteALT(TextOut& os) const {
-  os << "\nBOARD = ORCAD.PCB;\n"
-     << "\n"
-     << "PARTS\n"
-     << "\n";
+  TextBatch out(os);
+  out.Add(
+      "\nBOARD = ORCAD.PCB;\n"
+      "\n"
+      "PARTS\n"
+      "\n");
   const std::int16_t entries = TComp.GetCount();
-  for (std::int16_t i = 0; i < entries; ++i) os << *Entry(i);
-  os << "\nNETS\n"
-     << "\n";
+  for (std::int16_t i = 0; i < entries; ++i) AddForm(out, *Entry(i));
+  out.Add(
+      "\nNETS\n"
+      "\n");
   const std::int16_t nets = Items.GetCount();
-  for (std::int16_t i = 0; i < nets; ++i) os << *Net(i);
+  for (std::int16_t i = 0; i < nets; ++i) AddForm(out, *Net(i));
 }
 
 std::int16_t netlist::WriteToFileALT(const TString& filename) {

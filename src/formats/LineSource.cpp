@@ -22,6 +22,26 @@ bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint
   return true;
 }
 
+std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
+  const void* first = std::memchr(line, ' ', length);
+  if (first == nullptr) return length;
+  auto write = static_cast<std::uint16_t>(static_cast<const unsigned char*>(first) - line);
+  for (std::uint16_t read = write; read < length; ++read) {
+    if (line[read] != ' ') line[write++] = line[read];
+  }
+  return write;
+}
+
+std::uint16_t CollapseBlanks(unsigned char* line, std::uint16_t length) {
+  if (length < 2) return length;
+  std::uint16_t write = 1;
+  for (std::uint16_t read = 1; read < length; ++read) {
+    const unsigned char c = line[read];
+    if (c != ' ' || line[write - 1] != ' ') line[write++] = c;
+  }
+  return write;
+}
+
 // The reading is over: what the store holds beyond the records goes back.
 std::int16_t ReadResult(const TextIn& in, netlist& list) {
   list.store.Trim();

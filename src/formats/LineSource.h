@@ -19,6 +19,12 @@ bool NextLine(TextIn& in, netlist& list, TString& line);
 // comment.
 bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length);
 
+// Leaves every space out of line[0, length), in place; returns the length left.
+std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length);
+// Turns every run of spaces in line[0, length) into one space, in place;
+// returns the length left.
+std::uint16_t CollapseBlanks(unsigned char* line, std::uint16_t length);
+
 // Opens the file `filename` for reading and returns read(in) on it, or
 // kCannotOpen when it cannot be opened.
 template <typename Read>

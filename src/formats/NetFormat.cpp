@@ -1,4 +1,7 @@
+#include <cstring>
+
 #include "formats/LineSource.h"
+#include "formats/StatementItems.h"
 #include "model/Netlist.h"
 #include "platform/ReplaceFile.h"
 #include "platform/TextIn.h"
@@ -17,13 +20,76 @@ enum ComponentLine : std::int16_t { kReferenceLine = 0, kTypeLine = 1, kSkipToEn
 // The line states of a net block.
 enum NetLine : std::int16_t { kNetNameLine = 0, kNodeLines = 1 };
 
-bool IsOneChar(const TString& x, unsigned char c) { return x.leng == 1 && x[0] == c; }
+bool IsOneChar(const unsigned char* x, std::uint16_t n, unsigned char c) {
+  return n == 1 && x[0] == c;
+}
 
 // The block that a line outside blocks opens: only "[" and "(" alone do.
-std::int16_t BlockOpenedBy(const TString& line) {
-  if (IsOneChar(line, '[')) return kComponentBlock;
-  if (IsOneChar(line, '(')) return kNetBlock;
+std::int16_t BlockOpenedBy(const unsigned char* line, std::uint16_t length) {
+  if (IsOneChar(line, length, '[')) return kComponentBlock;
+  if (IsOneChar(line, length, '(')) return kNetBlock;
   return kOutside;
+}
+
+// namenet becomes the type text with a space on either side.
+void SetTypeName(TString& namenet, const unsigned char* x, std::uint16_t n) {
+  namenet.ClrStr();
+  namenet.InsertBuff(0, static_cast<std::uint16_t>(n + 2));
+  namenet[0] = ' ';
+  std::memcpy(namenet.string + 1, x, n);
+  namenet[static_cast<std::uint16_t>(n + 1)] = ' ';
+}
+
+// One line of a component block, x[0, n) with its spaces left out.
+template <typename Items>
+void ComponentLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t n) {
+  std::int16_t& mode = list.mode;
+  if (mode != kReferenceLine && mode != kTypeLine && mode != kSkipToEnd) mode = kReferenceLine;
+  switch (mode) {
+    case kReferenceLine:
+      // An empty reference line ends the block at once (mode stays 0).
+      if (n == 0) return;
+      list.namenet.ClrStr();
+      items.Assign(x, n);
+      mode = kTypeLine;
+      return;
+    case kTypeLine:
+      if (n == 0) return;
+      // The type text goes in with a space on either side.
+      if (n + 2u > kMaxStringLength) {
+        list.fault = kStatementTooLong;
+        return;
+      }
+      SetTypeName(list.namenet, x, n);
+      items.AddComp();
+      mode = kSkipToEnd;
+      return;
+    default:
+      if (IsOneChar(x, n, ']')) mode = kReferenceLine;
+      return;
+  }
+}
+
+// One line of a net block, x[0, n) with its spaces left out.
+template <typename Items>
+void NetLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t n) {
+  std::int16_t& mode = list.mode;
+  if (mode != kNetNameLine && mode != kNodeLines) mode = kNetNameLine;
+  if (mode == kNetNameLine) {
+    // An empty net-name line ends the block at once (mode stays 0).
+    if (n == 0) return;
+    list.namenet.Assign(x, n);
+    items.Clear();
+    mode = kNodeLines;
+    return;
+  }
+  if (IsOneChar(x, n, ')')) {
+    items.AddNet();
+    mode = kNetNameLine;
+    return;
+  }
+  if (n == 0) return;
+  items.Gather(x, n);
 }
 
 void WriteEntry(TextOut& os, const CompName& entry) {
@@ -43,51 +109,15 @@ void WriteNet(TextOut& os, const circuit& net) {
 }  // namespace
 
 void netlist::StrTabCompNET(TString& x) {
-  if (mode != kReferenceLine && mode != kTypeLine && mode != kSkipToEnd) mode = kReferenceLine;
   x.Remove(' ');
-  switch (mode) {
-    case kReferenceLine:
-      // An empty reference line ends the block at once (mode stays 0).
-      if (x.leng == 0) return;
-      namenet.ClrStr();
-      onenet = x;
-      mode = kTypeLine;
-      return;
-    case kTypeLine:
-      if (x.leng == 0) return;
-      // The type text goes in with a space on either side.
-      if (x.leng + 2u > kMaxStringLength) {
-        fault = kStatementTooLong;
-        return;
-      }
-      namenet = ' ' + x + " ";
-      AddComp();
-      mode = kSkipToEnd;
-      return;
-    default:
-      if (IsOneChar(x, ']')) mode = kReferenceLine;
-      return;
-  }
+  NetlistItems items{*this};
+  ComponentLine(*this, items, x.string, x.leng);
 }
 
 void netlist::stringNET(TString& x) {
-  if (mode != kNetNameLine && mode != kNodeLines) mode = kNetNameLine;
   x.Remove(' ');
-  if (mode == kNetNameLine) {
-    // An empty net-name line ends the block at once (mode stays 0).
-    if (x.leng == 0) return;
-    namenet = x;
-    onenet.ClrStr();
-    mode = kNodeLines;
-    return;
-  }
-  if (IsOneChar(x, ')')) {
-    AddNet();
-    mode = kNetNameLine;
-    return;
-  }
-  if (x.leng == 0) return;
-  Gather(x.string, x.leng);
+  NetlistItems items{*this};
+  NetLine(*this, items, x.string, x.leng);
 }
 
 std::int16_t netlist::ReadFromFileNET(const TString& filename) {
@@ -95,24 +125,31 @@ std::int16_t netlist::ReadFromFileNET(const TString& filename) {
   return ReadFile(filename, [this](TextIn& in) { return ReadNET(in); });
 }
 
+// The lines are handled in the scanner's buffer and the items gathered in the
+// reader's, as StrTabCompNET and stringNET would handle them as strings.
 std::int16_t netlist::ReadNET(TextIn& in) {
   mode = 0;
   std::int16_t rm = kOutside;
-  TString line;
-  while (NextLine(in, *this, line)) {
+  ReaderItems items(*this);
+  LineScanner lines(in);
+  unsigned char* line = nullptr;
+  std::uint16_t length = 0;
+  while (NextLine(lines, *this, &line, &length)) {
     if (rm == kOutside) {
-      rm = BlockOpenedBy(line);
+      rm = BlockOpenedBy(line, length);
       mode = 0;
       continue;
     }
+    length = RemoveBlanks(line, length);
     if (rm == kComponentBlock) {
-      StrTabCompNET(line);
+      ComponentLine(*this, items, line, length);
     } else {
-      stringNET(line);
+      NetLine(*this, items, line, length);
     }
     // A handler that returns in its first state has ended the block.
     if (mode == 0) rm = kOutside;
   }
+  items.HandOver();
   return ReadResult(in, *this);
 }
 

@@ -2,21 +2,51 @@
 
 namespace vardelk {
 
-TextOut& operator<<(TextOut& os, const pin& pp) { return os << pp.device << "/" << pp.namepin; }
+void AddForm(TextBatch& out, const pin& pp) {
+  out.Add(pp.device);
+  out.Add("/");
+  out.Add(pp.namepin);
+}
+
+void AddForm(TextBatch& out, const CompName& cname) {
+  out.Add(cname.Comp);
+  out.Add(" = ");
+  out.Add(cname.Name);
+  out.Add(";\n");
+}
+
+void AddForm(TextBatch& out, const circuit& circ) {
+  out.Add(circ.name);
+  out.Add(" = ");
+  const std::int16_t n = circ.Items.GetCount();
+  for (std::int16_t i = 1; i < n; ++i) {
+    AddForm(out, *circ.Pin(static_cast<std::int16_t>(i - 1)));
+    out.Add(" , ");
+    if (i % 6 == 0) out.Add("\n        ");
+  }
+  if (n > 0) {
+    AddForm(out, *circ.Pin(static_cast<std::int16_t>(n - 1)));
+    out.Add(";");
+  }
+  out.Add("\n");
+}
+
+TextOut& operator<<(TextOut& os, const pin& pp) {
+  TextBatch out(os);
+  AddForm(out, pp);
+  return os;
+}
 
 TextOut& operator<<(TextOut& os, const CompName& cname) {
-  return os << cname.Comp << " = " << cname.Name << ";\n";
+  TextBatch out(os);
+  AddForm(out, cname);
+  return os;
 }
 
 TextOut& operator<<(TextOut& os, const circuit& circ) {
-  os << circ.name << " = ";
-  const std::int16_t n = circ.Items.GetCount();
-  for (std::int16_t i = 1; i < n; ++i) {
-    os << *circ.Pin(static_cast<std::int16_t>(i - 1)) << " , ";
-    if (i % 6 == 0) os << "\n        ";
-  }
-  if (n > 0) os << *circ.Pin(static_cast<std::int16_t>(n - 1)) << ";";
-  return os << "\n";
+  TextBatch out(os);
+  AddForm(out, circ);
+  return os;
 }
 
 }  // namespace vardelk

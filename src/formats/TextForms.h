@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/TextBatch.h"
 #include "model/Circuit.h"
 #include "model/CompName.h"
 #include "model/Pin.h"
@@ -16,5 +17,10 @@ TextOut& operator<<(TextOut& os, const CompName& cname);
 // eight spaces after every sixth pin that is not the last, ";" after the last
 // pin, and a line feed.
 TextOut& operator<<(TextOut& os, const circuit& circ);
+
+// The same forms, added to a batch (the writers put a whole file through one).
+void AddForm(TextBatch& out, const pin& pp);
+void AddForm(TextBatch& out, const CompName& cname);
+void AddForm(TextBatch& out, const circuit& circ);
 
 }  // namespace vardelk

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "formats/LineSource.h"
+#include "formats/StatementItems.h"
 #include "model/Netlist.h"
 #include "platform/TextIn.h"
 
@@ -23,56 +24,69 @@ bool HasNonBlank(const unsigned char* text, std::uint16_t count) {
 
 // A header line: its first word names a new net, the words after it are the
 // net's first pins. A leading blank, or a leading "." of the first word, is
-// left out of the name.
-void StartNet(netlist& list, TString& x) {
-  x.RemoveSeriesChar(' ');
-  if (!HasNonBlank(x.string, x.leng)) return;
+// left out of the name. Each of these handlers returns the length it left
+// the line with.
+template <typename Items>
+std::uint16_t StartNet(netlist& list, Items& items, unsigned char* x, std::uint16_t n) {
+  n = CollapseBlanks(x, n);
+  if (!HasNonBlank(x, n)) return n;
   if (x[0] == ' ') x[0] = '.';
-  const void* blank = std::memchr(x.string, ' ', x.leng);
+  const void* blank = std::memchr(x, ' ', n);
   if (blank == nullptr) {
-    list.namenet = x;
+    list.namenet.Assign(x, n);
   } else {
-    const auto p = static_cast<std::uint16_t>(static_cast<const unsigned char*>(blank) - x.string);
-    list.namenet.Assign(x.string, p);
-    if (!list.Gather(x.string + p, static_cast<std::uint16_t>(x.leng - p))) return;
+    const auto p = static_cast<std::uint16_t>(static_cast<const unsigned char*>(blank) - x);
+    list.namenet.Assign(x, p);
+    if (!items.Gather(x + p, static_cast<std::uint16_t>(n - p))) return n;
   }
   if (list.namenet[0] == '.') list.namenet[0] = ' ';
   list.mode = kInNet;
+  return n;
 }
 
 // A short line inside a net: the name of the next net, whose pins follow on
 // continuation lines. A blank short line changes nothing.
-void NameNextNet(netlist& list, TString& x) {
-  x.Remove(' ');
-  if (x.leng == 0) return;
-  list.AddNet();
-  list.namenet = x;
+template <typename Items>
+std::uint16_t NameNextNet(netlist& list, Items& items, unsigned char* x, std::uint16_t n) {
+  n = RemoveBlanks(x, n);
+  if (n == 0) return n;
+  items.AddNet();
+  list.namenet.Assign(x, n);
+  return n;
 }
 
 // A longer line inside a net: with a non-blank in the name columns it starts
 // the next net, else its words are further pins of the net being read.
-void LongLineInNet(netlist& list, TString& x) {
-  if (HasNonBlank(x.string, kNameColumns)) {
-    list.AddNet();
+template <typename Items>
+std::uint16_t LongLineInNet(netlist& list, Items& items, unsigned char* x, std::uint16_t n) {
+  if (HasNonBlank(x, kNameColumns)) {
+    items.AddNet();
     list.mode = kBetweenNets;
-    if (list.fault == kNoFault) StartNet(list, x);
-    return;
+    if (list.fault == kNoFault) return StartNet(list, items, x, n);
+    return n;
   }
-  x.RemoveSeriesChar(' ');
-  list.Gather(x.string, x.leng);
+  n = CollapseBlanks(x, n);
+  items.Gather(x, n);
+  return n;
+}
+
+template <typename Items>
+std::uint16_t WrlLine(netlist& list, Items& items, unsigned char* x, std::uint16_t n) {
+  if (list.mode != kInNet) {
+    list.mode = kBetweenNets;
+    return StartNet(list, items, x, n);
+  }
+  if (n <= kNameColumns) return NameNextNet(list, items, x, n);
+  return LongLineInNet(list, items, x, n);
 }
 
 }  // namespace
 
+// The line is left as the handler left it.
 void netlist::stringWRL(TString& x) {
-  if (mode != kInNet) {
-    mode = kBetweenNets;
-    StartNet(*this, x);
-  } else if (x.leng <= kNameColumns) {
-    NameNextNet(*this, x);
-  } else {
-    LongLineInNet(*this, x);
-  }
+  NetlistItems items{*this};
+  const std::uint16_t kept = WrlLine(*this, items, x.string, x.leng);
+  if (kept < x.leng) x.Delete(kept, static_cast<std::uint16_t>(x.leng - kept));
 }
 
 std::int16_t netlist::ReadFromFileWRL(const TString& filename) {
@@ -80,14 +94,23 @@ std::int16_t netlist::ReadFromFileWRL(const TString& filename) {
   return ReadFile(filename, [this](TextIn& in) { return ReadWRL(in); });
 }
 
+// The lines are handled in the scanner's buffer and the items gathered in the
+// reader's, as stringWRL would handle them as strings.
 std::int16_t netlist::ReadWRL(TextIn& in) {
   mode = kBetweenNets;
-  TString line;
-  while (NextLine(in, *this, line)) stringWRL(line);
-  if (ReadResult(in, *this) != kFileOk) return kReadFailed;
+  ReaderItems items(*this);
+  LineScanner lines(in);
+  unsigned char* line = nullptr;
+  std::uint16_t length = 0;
+  while (NextLine(lines, *this, &line, &length)) WrlLine(*this, items, line, length);
+  if (ReadResult(in, *this) != kFileOk) {
+    items.HandOver();
+    return kReadFailed;
+  }
   // The end of the input completes the net being read, as the next net's
   // first line would, whatever kind of line came last.
-  if (mode == kInNet) AddNet();
+  if (mode == kInNet) items.AddNet();
+  items.HandOver();
   return ReadResult(in, *this);
 }
 

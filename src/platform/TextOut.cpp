@@ -12,6 +12,27 @@ namespace {
 
 constexpr std::size_t kBufferSize = kTextOutBufferSize;
 
+// Copies text[0, size) to out with every line feed as CR LF, run by run;
+// returns the end of what it wrote (at most 2 * size bytes).
+unsigned char* WithLineEnds(const unsigned char* text, std::size_t size, unsigned char* out) {
+  const unsigned char* const end = text + size;
+  while (text < end) {
+    const auto* lf = static_cast<const unsigned char*>(
+        std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+    const unsigned char* const stop = lf != nullptr ? lf : end;
+    const auto run = static_cast<std::size_t>(stop - text);
+    std::memcpy(out, text, run);
+    out += run;
+    text = stop;
+    if (lf != nullptr) {
+      *out++ = '\r';
+      *out++ = '\n';
+      ++text;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 TextOut::TextOut()
@@ -107,6 +128,10 @@ void TextOut::Write(const void* data, std::size_t size) {
       *out++ = bytes[i];
     }
     used_ = static_cast<std::size_t>(out - buf_);
+    return;
+  }
+  if (!toMemory_ && buf_ != nullptr && 2 * size <= kBufferSize - used_) {
+    used_ = static_cast<std::size_t>(WithLineEnds(bytes, size, buf_ + used_) - buf_);
     return;
   }
   // Each run up to a line feed goes as one piece, the line feed as CR LF.

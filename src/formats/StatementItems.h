@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "model/Netlist.h"
+#include "support/Limits.h"
+
+namespace vardelk {
+
+// Where the NET and WRL line handlers gather the item text of the statement
+// being read. NetlistItems is the netlist's own onenet, for a handler that
+// is given one line; ReaderItems is a reader's buffer, which holds the
+// longest statement from the start, so that gathering a line costs a copy and
+// no new block: the reader hands its text to onenet when it is done, so the
+// netlist is left as the line handlers leave it.
+struct NetlistItems {
+  netlist& list;
+
+  bool Gather(const unsigned char* text, std::uint16_t count) { return list.Gather(text, count); }
+  void Assign(const unsigned char* text, std::uint16_t count) { list.onenet.Assign(text, count); }
+  void Clear() { list.onenet.ClrStr(); }
+  void AddNet() { list.AddNet(); }
+  void AddComp() { list.AddComp(); }
+};
+
+class ReaderItems {
+ public:
+  explicit ReaderItems(netlist& list)
+      : list_(list), text_(new unsigned char[kMaxStringLength + 1]), length_(list.onenet.leng) {
+    if (length_ > 0) std::memcpy(text_.get(), list.onenet.string, length_);
+  }
+  ReaderItems(const ReaderItems&) = delete;
+  ReaderItems& operator=(const ReaderItems&) = delete;
+
+  // The same rule as netlist::Gather: text and one space, or the fault.
+  bool Gather(const unsigned char* text, std::uint16_t count) {
+    if (static_cast<unsigned>(length_) + count + 1 > kMaxStringLength) {
+      list_.fault = kStatementTooLong;
+      return false;
+    }
+    if (count > 0) std::memcpy(text_.get() + length_, text, count);
+    text_[length_ + count] = ' ';
+    length_ = static_cast<std::uint16_t>(length_ + count + 1);
+    return true;
+  }
+  void Assign(const unsigned char* text, std::uint16_t count) {
+    if (count > 0) std::memcpy(text_.get(), text, count);
+    length_ = count;
+  }
+  void Clear() { length_ = 0; }
+  void AddNet() {
+    list_.AddNetOf(text_.get(), length_);
+    length_ = 0;
+  }
+  void AddComp() {
+    list_.AddCompOf(text_.get(), length_);
+    length_ = 0;
+  }
+  // Leaves the gathered text in onenet, where the line handlers keep it.
+  void HandOver() { list_.onenet.Assign(text_.get(), length_); }
+
+ private:
+  netlist& list_;
+  std::unique_ptr<unsigned char[]> text_;
+  std::uint16_t length_;
+};
+
+}  // namespace vardelk
