@@ -14,6 +14,20 @@ bool NextLine(TextIn& in, netlist& list, TString& line) {
 bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length) {
   if (list.fault != kNoFault) return false;
   if (!lines.Next(line, length)) return false;
+  constexpr std::uint16_t kShort = 16;
+  if (*length < kShort) {
+    // One pass over a short line.
+    unsigned char* const text = *line;
+    for (std::uint16_t i = 0; i < *length; ++i) {
+      const unsigned char c = text[i];
+      if (c == '%') {
+        *length = i;
+        break;
+      }
+      if (c >= 'a' && c <= 'z') text[i] = static_cast<unsigned char>(c - 'a' + 'A');
+    }
+    return true;
+  }
   const void* comment = std::memchr(*line, '%', *length);
   if (comment != nullptr) {
     *length = static_cast<std::uint16_t>(static_cast<const unsigned char*>(comment) - *line);
@@ -23,10 +37,8 @@ bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint
 }
 
 std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
-  const void* first = std::memchr(line, ' ', length);
-  if (first == nullptr) return length;
-  auto write = static_cast<std::uint16_t>(static_cast<const unsigned char*>(first) - line);
-  for (std::uint16_t read = write; read < length; ++read) {
+  std::uint16_t write = 0;
+  for (std::uint16_t read = 0; read < length; ++read) {
     if (line[read] != ' ') line[write++] = line[read];
   }
   return write;

@@ -27,15 +27,36 @@ class TextBatch {
         return;
       }
     }
-    std::memcpy(bytes_ + used_, data, size);
+    // The pieces are mostly a few bytes: a loop is cheaper than a call.
+    constexpr std::size_t kShort = 16;
+    unsigned char* const to = bytes_ + used_;
+    if (size <= kShort) {
+      const auto* from = static_cast<const unsigned char*>(data);
+      for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+    } else {
+      std::memcpy(to, data, size);
+    }
     used_ += size;
   }
   template <std::size_t N>
   void Add(const char (&literal)[N]) {
     Add(literal, N - 1);
   }
-  // A string's zero-terminated text, as its operator<< writes it.
-  void Add(const TString& text) { Add(text.string, std::strlen(text.GetBuffer())); }
+  // A string's zero-terminated text, as its operator<< writes it: copied up
+  // to its first zero byte, in the same pass that looks for it.
+  void Add(const TString& text) {
+    if (text.leng > kSize - used_) {
+      Flush();
+      if (text.leng > kSize) {
+        os_.Write(text.string, std::strlen(text.GetBuffer()));
+        return;
+      }
+    }
+    unsigned char* const to = bytes_ + used_;
+    std::size_t i = 0;
+    for (; i < text.leng && text.string[i] != 0; ++i) to[i] = text.string[i];
+    used_ += i;
+  }
 
   void Flush() {
     if (used_ > 0) os_.Write(bytes_, used_);

@@ -19,15 +19,16 @@ void AddForm(TextBatch& out, const circuit& circ) {
   out.Add(circ.name);
   out.Add(" = ");
   const std::int16_t n = circ.Items.GetCount();
-  for (std::int16_t i = 1; i < n; ++i) {
-    AddForm(out, *circ.Pin(static_cast<std::int16_t>(i - 1)));
+  std::int16_t i = 0;
+  circ.Items.ForEach([&](const void* item) {
+    AddForm(out, *static_cast<const pin*>(item));
+    if (++i == n) {
+      out.Add(";");
+      return;
+    }
     out.Add(" , ");
     if (i % 6 == 0) out.Add("\n        ");
-  }
-  if (n > 0) {
-    AddForm(out, *circ.Pin(static_cast<std::int16_t>(n - 1)));
-    out.Add(";");
-  }
+  });
   out.Add("\n");
 }
 

@@ -25,12 +25,41 @@ void LineScanner::Refill() {
   }
 }
 
+namespace {
+
+// How much of text[0, size) comes before its first zero byte.
+std::size_t TextBeforeZero(const unsigned char* text, std::size_t size) {
+  constexpr std::size_t kShort = 16;
+  if (size < kShort) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (text[i] == 0) return i;
+    }
+    return size;
+  }
+  const void* zero = std::memchr(text, 0, size);
+  return zero != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - text)
+                         : size;
+}
+
+}  // namespace
+
 // Chunk by chunk, as the line input takes them: up to kChunk characters, or
 // up to and including a line feed. The chunks of one line lie one after the
 // other, since every chunk but the last is whole.
 bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
   if (done_) return false;
   const std::size_t held = size_ - at_;
+  // The common line: its line feed in its first chunk, which is then its only one.
+  unsigned char* const first = bytes_.get() + at_;
+  const auto* end =
+      static_cast<unsigned char*>(std::memchr(first, '\n', held < kChunk ? held : kChunk));
+  if (end != nullptr) {
+    const auto text = static_cast<std::size_t>(end - first);
+    at_ += text + 1;
+    *line = first;
+    *length = static_cast<std::uint16_t>(TextBeforeZero(first, text));
+    return true;
+  }
   if (!ended_ && held < kLongestNeed &&
       (held == 0 || std::memchr(bytes_.get() + at_, '\n', held) == nullptr)) {
     Refill();
