@@ -287,5 +287,43 @@ TEST_F(NetFileTest, FilesThatCannotBeOpened) {
   EXPECT_EQ(list.mode, 0);
 }
 
+// The reader scans its lines in place; this is the same reading done line by
+// line through the line handlers, as strings.
+void ReadNetByHandlers(netlist& list, const std::string& text) {
+  TextIn in;
+  in.OpenMemory(text);
+  list.mode = 0;
+  int block = 0;
+  TString line;
+  while (list.fault == kNoFault && in >> line) {
+    PrepareLine(line);
+    if (block == 0) {
+      block = line == "[" ? 1 : line == "(" ? 2 : 0;
+      list.mode = 0;
+      continue;
+    }
+    if (block == 1) {
+      list.StrTabCompNET(line);
+    } else {
+      list.stringNET(line);
+    }
+    if (list.mode == 0) block = 0;
+  }
+}
+
+TEST(NetReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
+  const char* const pieces[] = {"[",       "(",   "]",    ")",        "",       " ",
+                                "R1,R2",   "10k", "U1-2", " u3 - 4 ", "% note", "N1 % x",
+                                "C1-1 C2", "( ",  " ] ",  "NET 5",    "A-1",    "B/2"};
+  for (std::uint32_t seed = 0; seed < 400; ++seed) {
+    const std::string text = testing::RandomLines(seed, pieces, 40);
+    netlist scanned;
+    netlist byLine;
+    ReadNetText(scanned, text);
+    ReadNetByHandlers(byLine, text);
+    EXPECT_EQ(testing::ReaderState(scanned), testing::ReaderState(byLine)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace vardelk

@@ -25,6 +25,20 @@ int ReadWrlText(netlist& list, const std::string& text) {
   return list.ReadWRL(in);
 }
 
+// The reader scans its lines in place; this is the same reading done line by
+// line through the line handler, as strings.
+void ReadWrlByHandler(netlist& list, const std::string& text) {
+  TextIn in;
+  in.OpenMemory(text);
+  list.mode = 0;
+  TString line;
+  while (list.fault == kNoFault && in >> line) {
+    PrepareLine(line);
+    list.stringWRL(line);
+  }
+  if (list.fault == kNoFault && list.mode == 1) list.AddNet();
+}
+
 struct ReadCase {
   const char* what;
   std::string text;
@@ -98,6 +112,20 @@ TEST(WrlReaderTest, LinesMakeNets) {
 
 // The end of the input completes the net being read, with or without a final
 // line feed and whatever kind of line came last.
+TEST(WrlReaderTest, TheReaderLeavesWhatTheLineHandlerLeaves) {
+  const char* const pieces[] = {"N1 U1-1 U2-2", "      U3-3  U4-4", "NET2", "  ",     "",
+                                " .X A-1 B-2",  ".Y  C-1",          "ab",   "% c",    "N3 % D-1",
+                                "    Z",        "LONGNAME A-1",     "u5-5", "       "};
+  for (std::uint32_t seed = 0; seed < 400; ++seed) {
+    const std::string text = testing::RandomLines(seed, pieces, 40);
+    netlist scanned;
+    netlist byLine;
+    ReadWrlText(scanned, text);
+    ReadWrlByHandler(byLine, text);
+    EXPECT_EQ(testing::ReaderState(scanned), testing::ReaderState(byLine)) << text;
+  }
+}
+
 TEST(WrlReaderTest, TheEndOfTheInputCompletesTheLastNet) {
   const ReadCase cases[] = {
       {"header line, with line feed",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,31 @@ inline int ReadAltText(netlist& list, const std::string& text) {
   TextIn in;
   in.OpenMemory(text);
   return list.ReadALT(in);
+}
+
+// Everything a reader leaves in `list`: nets, entries, the gathered text, the
+// pending name, the handlers' state and the fault.
+inline std::string ReaderState(const netlist& list) {
+  std::string out;
+  for (const std::string& net : Nets(list)) out += net + "\n";
+  for (const std::string& entry : Entries(list)) out += entry + "\n";
+  out += "onenet [" + Str(list.onenet) + "] namenet [" + Str(list.namenet) + "] mode " +
+         std::to_string(list.mode) + " fault " + std::to_string(list.fault);
+  return out;
+}
+
+// A text of up to `lines` lines, each drawn from `pieces`, the last one with
+// or without its line feed.
+template <std::size_t N>
+std::string RandomLines(std::uint32_t seed, const char* const (&pieces)[N], int lines) {
+  std::mt19937 random(seed);
+  std::string text;
+  const int count = static_cast<int>(random() % static_cast<std::uint32_t>(lines));
+  for (int i = 0; i < count; ++i) {
+    text += pieces[random() % N];
+    if (i + 1 < count || random() % 2 == 0) text += "\n";
+  }
+  return text;
 }
 
 }  // namespace vardelk::testing
