@@ -45,10 +45,31 @@ for board in dense sparse small; do
   [ -n "$other" ] && cmds+=("$other -c board.alt board-shuffled.alt")
   time_all "compare-$board" "$work/$board" "${cmds[@]}"
   cmds=("$vardelk -tn board.net out.alt" "cat board.net" "$vardelk -tw board.wrl out.alt"
-        "cat board.wrl")
+        "cat board.wrl" "dd if=board.net of=copy.net bs=128K conv=fsync status=none"
+        "dd if=board.wrl of=copy.wrl bs=128K conv=fsync status=none")
   [ -n "$other" ] && cmds+=("$other -tn board.net out.alt" "$other -tw board.wrl out.alt")
   time_all "convert-$board" "$work/$board" "${cmds[@]}"
+  # `cat board.net > copy.net`: hyperfine itself sends the output to the file.
+  (cd "$work/$board" && hyperfine -N -w 3 -r "$runs" --output=./copy.net \
+     --export-json "$out/cat-net-$board.json" "cat board.net" >/dev/null &&
+   hyperfine -N -w 3 -r "$runs" --output=./copy.wrl \
+     --export-json "$out/cat-wrl-$board.json" "cat board.wrl" >/dev/null)
 done
+
+# The time a conversion spends in the durable replacement of its output file:
+# fsync of the file, rename, fsync of the directory (strace -T, per run).
+sync_ms() {  # DIR COMMAND...: the median over runs of that time, in ms
+  (cd "$1" && shift && for _ in $(seq "$runs"); do
+     strace -T -e trace=fsync,rename,renameat,renameat2 "$@" 2>&1 >/dev/null |
+       sed -n 's/.*<\([0-9.]*\)>$/\1/p' | awk '{t += $1} END {print t * 1000}'
+   done | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
+}
+if command -v strace >/dev/null; then
+  {
+    echo "-tn $(sync_ms "$work/dense" "$vardelk" -tn board.net out.alt)"
+    echo "-tw $(sync_ms "$work/dense" "$vardelk" -tw board.wrl out.alt)"
+  } > "$out/sync.txt"
+fi
 cmds=("$vardelk -c colliding.alt colliding-shuffled.alt" "$vardelk -c ordinary.alt ordinary-shuffled.alt")
 [ -n "$other" ] && cmds+=("$other -c colliding.alt colliding-shuffled.alt"
                           "$other -c ordinary.alt ordinary-shuffled.alt")
@@ -84,7 +105,23 @@ for name in ["compare-dense", "compare-sparse", "compare-small", "convert-dense"
     if name.startswith("compare"):
         print(f"  peer / vardelk = {rows[2][1] / first:.2f}, vardelk / floor = {first / rows[1][1]:.2f}")
     elif name.startswith("convert"):
+        board = name.split("-")[1]
+        to_file = [medians(f"cat-{kind}-{board}")[0] for kind in ("net", "wrl")]
+        for command, median, low in to_file:
+            print(f"  {median:9.2f} ({low:8.2f})  {command} > copy (to a file)")
         print(f"  -tn / cat = {rows[0][1] / rows[1][1]:.2f}, -tw / cat = {rows[2][1] / rows[3][1]:.2f}")
+        print(f"  -tn / (cat > file) = {rows[0][1] / to_file[0][1]:.2f}, "
+              f"-tw / (cat > file) = {rows[2][1] / to_file[1][1]:.2f}")
+        print(f"  -tn / (dd conv=fsync) = {rows[0][1] / rows[4][1]:.2f}, "
+              f"-tw / (dd conv=fsync) = {rows[2][1] / rows[5][1]:.2f}")
+        sync = os.path.join(out, "sync.txt")
+        if board == "dense" and os.path.exists(sync):
+            spent = dict(line.split() for line in open(sync))
+            for k, i in (("-tn", 0), ("-tw", 2)):
+                s = float(spent[k])
+                print(f"  {k}: {s:.2f} ms in fsync and rename (median, strace -T); without it "
+                      f"{rows[i][1] - s:.2f} ms, {(rows[i][1] - s) / to_file[i // 2][1]:.2f} "
+                      f"times cat > file")
     else:
         print(f"  colliding / ordinary = {rows[0][1] / rows[1][1]:.2f}")
 print("\nmax RSS (KiB):")
