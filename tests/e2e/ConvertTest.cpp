@@ -13,6 +13,17 @@ namespace {
 // The ALT file written for a netlist that holds nothing.
 const std::string kEmptyAlt = AltFile("", "");
 
+// The nets of the example board, as both conversions write them.
+const char kBoardNets[] =
+    "GND = U1/7 , U2/1 , C1/2 , C2/2 , J1/2 , J2/3;\n"
+    "VCC = U1/14 , U2/8 , U2/4 , R1/1 , J1/1 , C2/1 , \n"
+    "        U1/1;\n"
+    "TRIG = U2/2 , U2/6 , R2/2 , C1/1;\n"
+    "DIS = U2/7 , R1/2 , R2/1;\n"
+    "OUT = U2/3 , U1/2;\n"
+    "CLK = U1/3 , J2/1;\n"
+    "NAND2 = U1/4 , U1/5 , U1/6 , J2/2;\n";
+
 const std::string kBoardNetAlt = AltFile(
     "74HC00 = U1;\n"
     "NE555 = U2;\n"
@@ -22,24 +33,10 @@ const std::string kBoardNetAlt = AltFile(
     "10U = C2;\n"
     "CONN2 = J1;\n"
     "CONN3 = J2;\n",
-    "GND = U1/7 , U2/1 , C1/2 , C2/2 , J1/2 , J2/3;\n"
-    "VCC = U1/14 , U2/8 , U2/4 , R1/1 , J1/1 , C2/1 , \n"
-    "        U1/1;\n"
-    "TRIG = U2/2 , U2/6 , R2/2 , C1/1;\n"
-    "DIS = U2/7 , R1/2 , R2/1;\n"
-    "OUT = U2/3 , U1/2;\n"
-    "CLK = U1/3 , J2/1;\n"
-    "NAND2 = U1/4 , U1/5 , U1/6 , J2/2;\n");
+    kBoardNets);
 
-const std::string kBoardWrlAlt = AltFile("",
-                                         "GND = U1/7 , U2/1 , C1/2 , C2/2 , J1/2 , J2/3;\n"
-                                         "VCC = U1/14 , U2/8 , U2/4 , R1/1 , J1/1 , C2/1 , \n"
-                                         "        U1/1;\n"
-                                         "TRIG = U2/2 , U2/6 , R2/2 , C1/1;\n"
-                                         "DIS = U2/7 , R1/2 , R2/1;\n"
-                                         "OUT = U2/3 , U1/2;\n"
-                                         "CLK = U1/3 , J2/1;\n"
-                                         "NAND2 = U1/4 , U1/5 , U1/6 , J2/2;\n");
+// The wire list holds no component entries.
+const std::string kBoardWrlAlt = AltFile("", kBoardNets);
 
 // Two nets, as most WRL cases below give them.
 const std::string kGndVccAlt = AltFile("",
