@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "formats/LineSource.h"
+#include "formats/StatementItems.h"
 #include "formats/TextForms.h"
 #include "model/Netlist.h"
 #include "platform/ReplaceFile.h"
@@ -25,10 +26,12 @@ const unsigned char* FindByte(const unsigned char* from, const unsigned char* en
 // Sets namenet to the name text [from, to) of a statement. When the statement
 // ends on this line and nothing was gathered before it, nothing sees the name
 // before AddNet or AddComp removes its spaces, so they are left out at once.
-void SetName(netlist& list, const unsigned char* from, const unsigned char* to, bool endsHere) {
+template <typename Items>
+void SetName(netlist& list, const Items& items, const unsigned char* from, const unsigned char* to,
+             bool endsHere) {
   constexpr std::size_t kShortName = 256;
   const auto count = static_cast<std::size_t>(to - from);
-  if (!endsHere || list.onenet.leng != 0 || count > kShortName) {
+  if (!endsHere || items.Length() != 0 || count > kShortName) {
     list.namenet.Assign(from, static_cast<std::uint16_t>(count));
     return;
   }
@@ -43,13 +46,15 @@ void SetName(netlist& list, const unsigned char* from, const unsigned char* to, 
 // Ends a statement with its last piece, piece[0, count): AddComp or AddNet,
 // on the piece itself when nothing was gathered before it. False, with the
 // fault set, when the statement is too long.
-bool Complete(netlist& list, const unsigned char* piece, std::uint16_t count, bool parts) {
-  if (list.onenet.leng != 0 || count + 1u > kMaxStringLength) {
-    if (!list.Gather(piece, count)) return false;
+template <typename Items>
+bool Complete(netlist& list, Items& items, const unsigned char* piece, std::uint16_t count,
+              bool parts) {
+  if (items.Length() != 0 || count + 1u > kMaxStringLength) {
+    if (!items.Gather(piece, count)) return false;
     if (parts) {
-      list.AddComp();
+      items.AddComp();
     } else {
-      list.AddNet();
+      items.AddNet();
     }
     return true;
   }
@@ -65,8 +70,9 @@ bool Complete(netlist& list, const unsigned char* piece, std::uint16_t count, bo
 // items ;", which may share a line or run over several. Each finished
 // statement goes to AddComp or AddNet. Returns how much of the line was
 // handled, from its front.
-std::uint16_t HandleStatementLine(netlist& list, const unsigned char* line, std::uint16_t length,
-                                  bool parts) {
+template <typename Items>
+std::uint16_t HandleStatementLine(netlist& list, Items& items, const unsigned char* line,
+                                  std::uint16_t length, bool parts) {
   const unsigned char* const begin = line;
   const unsigned char* const end = begin + length;
   const unsigned char* at = begin;
@@ -77,15 +83,15 @@ std::uint16_t HandleStatementLine(netlist& list, const unsigned char* line, std:
     if (list.mode == kBetweenStatements) {
       const unsigned char* equals = FindByte(at, end, '=');
       if (equals == nullptr) break;
-      SetName(list, at, equals, FindByte(equals + 1, end, ';') != nullptr);
+      SetName(list, items, at, equals, FindByte(equals + 1, end, ';') != nullptr);
       at = equals + 1;
     }
     const unsigned char* semicolon = FindByte(at, end, ';');
     if (semicolon == nullptr) {
-      if (list.Gather(at, static_cast<std::uint16_t>(end - at))) list.mode = kInStatement;
+      if (items.Gather(at, static_cast<std::uint16_t>(end - at))) list.mode = kInStatement;
       break;
     }
-    if (!Complete(list, at, static_cast<std::uint16_t>(semicolon - at), parts)) break;
+    if (!Complete(list, items, at, static_cast<std::uint16_t>(semicolon - at), parts)) break;
     at = semicolon + 1;
     list.mode = kBetweenStatements;
     if (list.fault != kNoFault) break;
@@ -95,7 +101,8 @@ std::uint16_t HandleStatementLine(netlist& list, const unsigned char* line, std:
 
 // The handled part of x is cut from its front.
 void HandleStatementLine(netlist& list, TString& x, bool parts) {
-  x.Delete(0, HandleStatementLine(list, x.string, x.leng, parts));
+  NetlistItems items{list};
+  x.Delete(0, HandleStatementLine(list, items, x.string, x.leng, parts));
 }
 
 }  // namespace
@@ -108,26 +115,28 @@ std::int16_t netlist::ReadFromFileALT(const TString& filename) {
   return ReadFile(filename, [this](TextIn& in) { return ReadALT(in); });
 }
 
-// The lines are handled in the scanner's buffer, as stringALT and
-// StringTabComp would handle them as strings.
+// The lines are handled in the scanner's buffer and the items gathered in the
+// reader's, as stringALT and StringTabComp would handle them as strings.
 std::int16_t netlist::ReadALT(TextIn& in) {
   std::int16_t bb = kBeforeKeywords;
+  ReaderItems items(*this);
   LineScanner lines(in);
   unsigned char* line = nullptr;
   std::uint16_t length = 0;
   while (NextLine(lines, *this, &line, &length)) {
     if (bb == kNets) {
-      HandleStatementLine(*this, line, length, false);
+      HandleStatementLine(*this, items, line, length, false);
     } else if (IsKeywordLine(line, length, "NETS")) {
       mode = kBetweenStatements;
       bb = kNets;
     } else if (bb == kParts) {
-      HandleStatementLine(*this, line, length, true);
+      HandleStatementLine(*this, items, line, length, true);
     } else if (IsKeywordLine(line, length, "PARTS")) {
       mode = kBetweenStatements;
       bb = kParts;
     }
   }
+  items.HandOver();
   return ReadResult(in, *this);
 }
 

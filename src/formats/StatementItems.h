@@ -9,7 +9,7 @@
 
 namespace vardelk {
 
-// Where the NET and WRL line handlers gather the item text of the statement
+// Where the line handlers gather the item text of the statement
 // being read. NetlistItems is the netlist's own onenet, for a handler that
 // is given one line; ReaderItems is a reader's buffer, which holds the
 // longest statement from the start, so that gathering a line costs a copy and
@@ -18,6 +18,7 @@ namespace vardelk {
 struct NetlistItems {
   netlist& list;
 
+  std::uint16_t Length() const { return list.onenet.leng; }
   bool Gather(const unsigned char* text, std::uint16_t count) { return list.Gather(text, count); }
   void Assign(const unsigned char* text, std::uint16_t count) { list.onenet.Assign(text, count); }
   void Clear() { list.onenet.ClrStr(); }
@@ -34,6 +35,7 @@ class ReaderItems {
   ReaderItems(const ReaderItems&) = delete;
   ReaderItems& operator=(const ReaderItems&) = delete;
 
+  std::uint16_t Length() const { return length_; }
   // The same rule as netlist::Gather: text and one space, or the fault.
   bool Gather(const unsigned char* text, std::uint16_t count) {
     if (static_cast<unsigned>(length_) + count + 1 > kMaxStringLength) {

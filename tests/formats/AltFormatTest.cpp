@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/LineSource.h"
 #include "formats/TextForms.h"
 #include "helpers/FileText.h"
 #include "helpers/ModelText.h"
@@ -114,6 +115,56 @@ TEST(AltReaderTest, ALineLongerThanAStringIsAReadFailure) {
   netlist fits;
   EXPECT_EQ(ReadAltText(fits, "NETS\nN = A/1 " + std::string(65522, 'B') + ";\n"), 0);
   EXPECT_EQ(fits.Items.GetCount(), 1);
+}
+
+// The reader scans its lines in place; this is the same reading done line by
+// line through the line handlers, as strings.
+void ReadAltByHandlers(netlist& list, const std::string& text) {
+  TextIn in;
+  in.OpenMemory(text);
+  int section = 0;
+  TString line;
+  while (list.fault == kNoFault && in >> line) {
+    PrepareLine(line);
+    if (section == 2) {
+      list.stringALT(line);
+    } else if (IsKeywordLine(line, "NETS")) {
+      list.mode = 0;
+      section = 2;
+    } else if (section == 1) {
+      list.StringTabComp(line);
+    } else if (IsKeywordLine(line, "PARTS")) {
+      list.mode = 0;
+      section = 1;
+    }
+  }
+}
+
+TEST(AltReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
+  const char* const pieces[] = {"PARTS",
+                                "NETS",
+                                "n e t s",
+                                "10K = R1 R2;",
+                                "X = C1,",
+                                "C2 ;",
+                                "N1 = A/1",
+                                "B-2,",
+                                "C/3;",
+                                "",
+                                "N2 = D/4 E/5;F = G/6; H = ",
+                                "I/7 % ;",
+                                "J/8 ;",
+                                "=",
+                                "; ;",
+                                "% N3 = K/9;"};
+  for (std::uint32_t seed = 0; seed < 400; ++seed) {
+    const std::string text = testing::RandomLines(seed, pieces, 40);
+    netlist scanned;
+    netlist byLine;
+    ReadAltText(scanned, text);
+    ReadAltByHandlers(byLine, text);
+    EXPECT_EQ(testing::ReaderState(scanned), testing::ReaderState(byLine)) << text;
+  }
 }
 
 TEST(AltReaderTest, MissingFileCannotBeOpened) {
