@@ -37,11 +37,13 @@ bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint
 }
 
 std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
-  std::uint16_t write = 0;
-  for (std::uint16_t read = 0; read < length; ++read) {
-    if (line[read] != ' ') line[write++] = line[read];
+  unsigned char* const end = line + length;
+  unsigned char* write = line;
+  while (write < end && *write != ' ') ++write;
+  for (const unsigned char* read = write; read < end; ++read) {
+    if (*read != ' ') *write++ = *read;
   }
-  return write;
+  return static_cast<std::uint16_t>(write - line);
 }
 
 std::uint16_t CollapseBlanks(unsigned char* line, std::uint16_t length) {

@@ -24,12 +24,13 @@ constexpr ItemSeparators kItemSeparators;
 // false.
 template <typename Take>
 void ForEachItem(const unsigned char* s, std::uint16_t n, Take take) {
-  std::uint16_t i = 0;
-  while (i < n) {
-    while (i < n && kItemSeparators.is[s[i]]) ++i;
-    const std::uint16_t start = i;
-    while (i < n && !kItemSeparators.is[s[i]]) ++i;
-    if (i > start && !take(s + start, static_cast<std::uint16_t>(i - start))) return;
+  const unsigned char* at = s;
+  const unsigned char* const end = s + n;
+  while (at < end) {
+    while (at < end && kItemSeparators.is[*at]) ++at;
+    const unsigned char* const start = at;
+    while (at < end && !kItemSeparators.is[*at]) ++at;
+    if (at > start && !take(start, static_cast<std::uint16_t>(at - start))) return;
   }
 }
 

@@ -26,9 +26,10 @@ class pin {
 // or its first "-" when it has no "/"; null when it has neither.
 inline const unsigned char* PinSeparator(const unsigned char* token, std::uint16_t searched) {
   const unsigned char* dash = nullptr;
-  for (std::uint16_t i = 0; i < searched; ++i) {
-    if (token[i] == '/') return token + i;
-    if (token[i] == '-' && dash == nullptr) dash = token + i;
+  const unsigned char* const end = token + searched;
+  for (const unsigned char* at = token; at < end; ++at) {
+    if (*at == '/') return at;
+    if (*at == '-' && dash == nullptr) dash = at;
   }
   return dash;
 }
