@@ -6,22 +6,14 @@
 #include "Random.h"
 #include "model/Circuit.h"
 #include "model/Comparison.h"
+#include "model/HashMix.h"
 #include "model/Pin.h"
 
 namespace vardelk::bench {
 
 namespace {
 
-// The mixer of the matching's hash and its inverse.
-std::uint64_t Mix(std::uint64_t x) {
-  x ^= x >> 31;
-  x *= 0x7fb5d329728ea185ULL;
-  x ^= x >> 27;
-  x *= 0x81dadef4bc2dd44dULL;
-  x ^= x >> 33;
-  return x;
-}
-
+// The inverse of an odd multiplier modulo 2^64.
 std::uint64_t InverseOf(std::uint64_t odd) {
   std::uint64_t inverse = odd;  // Newton's iteration doubles the good bits
   for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
@@ -34,12 +26,13 @@ std::uint64_t UndoShift(std::uint64_t x, int shift) {
   return y;
 }
 
+// The inverse of the matching's mixer, Mix of model/HashMix.h.
 std::uint64_t Unmix(std::uint64_t x) {
-  x = UndoShift(x, 33);
-  x *= InverseOf(0x81dadef4bc2dd44dULL);
-  x = UndoShift(x, 27);
-  x *= InverseOf(0x7fb5d329728ea185ULL);
-  return UndoShift(x, 31);
+  x = UndoShift(x, kMixShift3);
+  x *= InverseOf(kMixMultiplier2);
+  x = UndoShift(x, kMixShift2);
+  x *= InverseOf(kMixMultiplier1);
+  return UndoShift(x, kMixShift1);
 }
 
 // Bytes a pin text may hold in an ALT file that the reader gives back as they

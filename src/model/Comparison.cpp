@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/HashMix.h"
 #include "platform/RandomSource.h"
 
 namespace vardelk {
@@ -28,15 +29,6 @@ struct PinKey {
 constexpr unsigned kHeadBytes = 16;  // high and low
 constexpr unsigned kKeyBytes = kHeadBytes - 1;
 constexpr unsigned char kLongKey = 255;
-
-std::uint64_t Mix(std::uint64_t x) {
-  x ^= x >> 31;
-  x *= 0x7fb5d329728ea185ULL;
-  x ^= x >> 27;
-  x *= 0x81dadef4bc2dd44dULL;
-  x ^= x >> 33;
-  return x;
-}
 
 std::uint64_t BigEndian(const unsigned char* b) {
   std::uint64_t v;
