@@ -4,6 +4,21 @@
 
 namespace vardelk {
 
+namespace {
+
+// A line of any length, its comment cut and its letters upper-cased in place;
+// returns the length left.
+std::uint16_t PreparedLength(unsigned char* line, std::uint16_t length) {
+  const void* comment = std::memchr(line, '%', length);
+  if (comment != nullptr) {
+    length = static_cast<std::uint16_t>(static_cast<const unsigned char*>(comment) - line);
+  }
+  UpperCase(line, length);
+  return length;
+}
+
+}  // namespace
+
 bool NextLine(TextIn& in, netlist& list, TString& line) {
   if (list.fault != kNoFault) return false;
   if (!(in >> line)) return false;
@@ -28,11 +43,30 @@ bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint
     }
     return true;
   }
-  const void* comment = std::memchr(*line, '%', *length);
-  if (comment != nullptr) {
-    *length = static_cast<std::uint16_t>(static_cast<const unsigned char*>(comment) - *line);
+  *length = PreparedLength(*line, *length);
+  return true;
+}
+
+bool NextLineWithoutBlanks(LineScanner& lines, netlist& list, unsigned char** line,
+                           std::uint16_t* length) {
+  if (list.fault != kNoFault) return false;
+  if (!lines.Next(line, length)) return false;
+  constexpr std::uint16_t kShort = 16;
+  if (*length >= kShort) {
+    *length = RemoveBlanks(*line, PreparedLength(*line, *length));
+    return true;
   }
-  UpperCase(*line, *length);
+  // One pass over a short line: the comment cut, the spaces left out and the
+  // letters upper-cased.
+  unsigned char* const text = *line;
+  std::uint16_t kept = 0;
+  for (std::uint16_t i = 0; i < *length; ++i) {
+    const unsigned char c = text[i];
+    if (c == '%') break;
+    if (c == ' ') continue;
+    text[kept++] = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+  }
+  *length = kept;
   return true;
 }
 

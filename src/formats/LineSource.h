@@ -18,6 +18,9 @@ bool NextLine(TextIn& in, netlist& list, TString& line);
 // The same from a scanner, the line prepared in place: *length is cut at the
 // comment.
 bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length);
+// The same with every space then left out (see RemoveBlanks).
+bool NextLineWithoutBlanks(LineScanner& lines, netlist& list, unsigned char** line,
+                           std::uint16_t* length);
 
 // Leaves every space out of line[0, length), in place; returns the length left.
 std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length);

@@ -134,13 +134,18 @@ std::int16_t netlist::ReadNET(TextIn& in) {
   LineScanner lines(in);
   unsigned char* line = nullptr;
   std::uint16_t length = 0;
-  while (NextLine(lines, *this, &line, &length)) {
+  // The lines of a block are handled without their spaces; the line that
+  // opens a block is read as it is.
+  const auto next = [&] {
+    return rm == kOutside ? NextLine(lines, *this, &line, &length)
+                          : NextLineWithoutBlanks(lines, *this, &line, &length);
+  };
+  while (next()) {
     if (rm == kOutside) {
       rm = BlockOpenedBy(line, length);
       mode = 0;
       continue;
     }
-    length = RemoveBlanks(line, length);
     if (rm == kComponentBlock) {
       ComponentLine(*this, items, line, length);
     } else {

@@ -53,8 +53,10 @@ class TextBatch {
       }
     }
     unsigned char* const to = bytes_ + used_;
+    const unsigned char* const from = text.string;
+    const std::size_t n = text.leng;
     std::size_t i = 0;
-    for (; i < text.leng && text.string[i] != 0; ++i) to[i] = text.string[i];
+    for (unsigned char c; i < n && (c = from[i]) != 0; ++i) to[i] = c;
     used_ += i;
   }
 
