@@ -34,6 +34,44 @@ void ForEachItem(const unsigned char* s, std::uint16_t n, Take take) {
   }
 }
 
+// What a byte is to the items of a net: an item separator, a byte the pin
+// separator search must see, or neither (0).
+enum PinItemByte : unsigned char { kOtherByte = 0, kItemSeparator = 1, kPinCandidate = 2 };
+struct PinItemBytes {
+  unsigned char kind[256] = {};
+  constexpr PinItemBytes() : kind() {
+    for (int c = 0; c < 256; ++c) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (kItemSeparators.is[byte]) {
+        kind[byte] = kItemSeparator;
+      } else if (PinSeparatorSearch::IsCandidate(byte)) {
+        kind[byte] = kPinCandidate;
+      }
+    }
+  }
+};
+constexpr PinItemBytes kPinItemBytes;
+
+// ForEachItem for the pins of a net: take(start, length, separator) also gets
+// the item's PinSeparator, found in the same pass.
+template <typename Take>
+void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
+  const unsigned char* at = s;
+  const unsigned char* const end = s + n;
+  while (at < end) {
+    while (at < end && kItemSeparators.is[*at]) ++at;
+    const unsigned char* const start = at;
+    PinSeparatorSearch search;
+    for (; at < end; ++at) {
+      const unsigned char kind = kPinItemBytes.kind[*at];
+      if (kind == kOtherByte) continue;
+      if (kind == kItemSeparator) break;
+      search.See(at);
+    }
+    if (at > start && !take(start, static_cast<std::uint16_t>(at - start), search.Found())) return;
+  }
+}
+
 }  // namespace
 
 const char* ReadFaultText(std::int16_t fault) {
@@ -91,14 +129,16 @@ std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) 
   namenet.Remove(' ');
   auto* net = store.Make<circuit>(&store);
   net->name.AssignIn(store, namenet.string, namenet.leng);
-  ForEachItem(items, count, [&](const unsigned char* token, std::uint16_t length) {
-    if (net->Items.GetCount() == kMaxListCount) {
-      fault = kTooManyPins;
-      return false;
-    }
-    net->Items.Add(CreatePinIn(store, token, length));
-    return true;
-  });
+  ForEachPinItem(
+      items, count,
+      [&](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
+        if (net->Items.GetCount() == kMaxListCount) {
+          fault = kTooManyPins;
+          return false;
+        }
+        net->Items.Add(CreatePinIn(store, token, length, separator));
+        return true;
+      });
   if (fault != kNoFault || net->Items.GetCount() < 2) {
     Store::Destroy(net);
     return 0;

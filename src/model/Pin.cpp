@@ -41,7 +41,12 @@ pin* CreatePin(const unsigned char* token, std::uint16_t length) {
 }
 
 pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length) {
-  return Split(store.Make<pin>(), token, length, PinSeparator(token, length),
+  return CreatePinIn(store, token, length, PinSeparator(token, length));
+}
+
+pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length,
+                 const unsigned char* separator) {
+  return Split(store.Make<pin>(), token, length, separator,
                [&store](TString& field, const unsigned char* text, std::uint16_t count) {
                  field.AssignIn(store, text, count);
                });

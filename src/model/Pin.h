@@ -22,16 +22,34 @@ class pin {
   std::int16_t operator!=(const pin& obj2) const;
 };
 
-// The pin separator of token[0, searched): its first "/" wherever it stands,
-// or its first "-" when it has no "/"; null when it has neither.
-inline const unsigned char* PinSeparator(const unsigned char* token, std::uint16_t searched) {
-  const unsigned char* dash = nullptr;
-  const unsigned char* const end = token + searched;
-  for (const unsigned char* at = token; at < end; ++at) {
-    if (*at == '/') return at;
-    if (*at == '-' && dash == nullptr) dash = at;
+// The search for the pin separator of a token whose bytes are shown to it in
+// order: its first "/" wherever it stands, or its first "-" when it has no
+// "/"; null when it has neither. Only the bytes for which IsCandidate holds
+// need to be shown.
+class PinSeparatorSearch {
+ public:
+  static constexpr bool IsCandidate(unsigned char c) { return c == '/' || c == '-'; }
+  void See(const unsigned char* at) {
+    if (*at == '/') {
+      if (slash_ == nullptr) slash_ = at;
+    } else if (*at == '-' && dash_ == nullptr) {
+      dash_ = at;
+    }
   }
-  return dash;
+  bool Settled() const { return slash_ != nullptr; }
+  const unsigned char* Found() const { return slash_ != nullptr ? slash_ : dash_; }
+
+ private:
+  const unsigned char* slash_ = nullptr;
+  const unsigned char* dash_ = nullptr;
+};
+
+// The pin separator of token[0, searched) (see PinSeparatorSearch).
+inline const unsigned char* PinSeparator(const unsigned char* token, std::uint16_t searched) {
+  PinSeparatorSearch search;
+  const unsigned char* const end = token + searched;
+  for (const unsigned char* at = token; at < end && !search.Settled(); ++at) search.See(at);
+  return search.Found();
 }
 
 // A new pin from a token such as U1/14 or U1-14, split at its PinSeparator:
@@ -43,6 +61,9 @@ pin* CreatePin(const unsigned char* token, std::uint16_t length);
 // The same, the pin and its texts carved from `store`; the owner ends it with
 // Store::Destroy.
 pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length);
+// The same for a token whose PinSeparator is known.
+pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length,
+                 const unsigned char* separator);
 
 // Sort callback for a list of pins.
 int ComparePin(const void* pin1, const void* pin2);
