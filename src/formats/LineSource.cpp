@@ -17,57 +17,41 @@ std::uint16_t PreparedLength(unsigned char* line, std::uint16_t length) {
   return length;
 }
 
-}  // namespace
-
-bool NextLine(TextIn& in, netlist& list, TString& line) {
-  if (list.fault != kNoFault) return false;
-  if (!(in >> line)) return false;
-  PrepareLine(line);
-  return true;
-}
-
-bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length) {
-  if (list.fault != kNoFault) return false;
-  if (!lines.Next(line, length)) return false;
-  constexpr std::uint16_t kShort = 16;
-  if (*length < kShort) {
-    // One pass over a short line.
-    unsigned char* const text = *line;
-    for (std::uint16_t i = 0; i < *length; ++i) {
-      const unsigned char c = text[i];
-      if (c == '%') {
-        *length = i;
-        break;
-      }
-      if (c >= 'a' && c <= 'z') text[i] = static_cast<unsigned char>(c - 'a' + 'A');
-    }
-    return true;
-  }
-  *length = PreparedLength(*line, *length);
-  return true;
-}
-
-bool NextLineWithoutBlanks(LineScanner& lines, netlist& list, unsigned char** line,
-                           std::uint16_t* length) {
+// The next line, its comment cut and its letters upper-cased in place, and
+// with its spaces left out when dropBlanks is set. A short line is done in one
+// pass; a longer one by a search for the comment and a pass per change.
+template <bool dropBlanks>
+bool NextPreparedLine(LineScanner& lines, netlist& list, unsigned char** line,
+                      std::uint16_t* length) {
   if (list.fault != kNoFault) return false;
   if (!lines.Next(line, length)) return false;
   constexpr std::uint16_t kShort = 16;
   if (*length >= kShort) {
-    *length = RemoveBlanks(*line, PreparedLength(*line, *length));
+    *length = PreparedLength(*line, *length);
+    if (dropBlanks) *length = RemoveBlanks(*line, *length);
     return true;
   }
-  // One pass over a short line: the comment cut, the spaces left out and the
-  // letters upper-cased.
   unsigned char* const text = *line;
   std::uint16_t kept = 0;
   for (std::uint16_t i = 0; i < *length; ++i) {
     const unsigned char c = text[i];
     if (c == '%') break;
-    if (c == ' ') continue;
+    if (dropBlanks && c == ' ') continue;
     text[kept++] = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
   }
   *length = kept;
   return true;
+}
+
+}  // namespace
+
+bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length) {
+  return NextPreparedLine<false>(lines, list, line, length);
+}
+
+bool NextLineWithoutBlanks(LineScanner& lines, netlist& list, unsigned char** line,
+                           std::uint16_t* length) {
+  return NextPreparedLine<true>(lines, list, line, length);
 }
 
 std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
@@ -102,21 +86,15 @@ bool IsKeywordLine(const unsigned char* line, std::uint16_t length, const char* 
   const auto* k = reinterpret_cast<const unsigned char*>(keyword);
   for (std::uint16_t i = 0; i < length; ++i) {
     if (line[i] == ' ') continue;
-    if (line[i] != *k) return false;
+    if (*k == 0 || line[i] != *k) return false;
     ++k;
   }
   return *k == 0;
 }
 
 bool IsKeywordLine(const TString& line, const char* keyword) {
-  const unsigned char* s = line.string;
-  const auto* k = reinterpret_cast<const unsigned char*>(keyword);
-  for (;; ++s) {
-    if (*s == ' ') continue;
-    if (*s != *k) return false;
-    if (*s == 0) return true;
-    ++k;
-  }
+  return IsKeywordLine(line.string, static_cast<std::uint16_t>(std::strlen(line.GetBuffer())),
+                       keyword);
 }
 
 }  // namespace vardelk

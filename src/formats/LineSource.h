@@ -10,13 +10,10 @@
 
 namespace vardelk {
 
-// Reads the next line of `in` into `line`, its comment cut and its letters
-// upper-cased. False at the end of the input, when the host failed to read,
-// when a line was too long, and once `list` has met a limit (list.fault).
-bool NextLine(TextIn& in, netlist& list, TString& line);
-
-// The same from a scanner, the line prepared in place: *length is cut at the
-// comment.
+// Takes the next line of the scanner, its comment cut and its letters
+// upper-cased in place: *length is cut at the comment. False at the end of
+// the input, when the host failed to read, when a line was too long, and once
+// `list` has met a limit (list.fault).
 bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length);
 // The same with every space then left out (see RemoveBlanks).
 bool NextLineWithoutBlanks(LineScanner& lines, netlist& list, unsigned char** line,

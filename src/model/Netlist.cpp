@@ -19,21 +19,6 @@ struct ItemSeparators {
 };
 constexpr ItemSeparators kItemSeparators;
 
-// Calls take(start, length) for each maximal non-empty run of `text` that
-// holds no space, comma or semicolon, in order; stops early when take returns
-// false.
-template <typename Take>
-void ForEachItem(const unsigned char* s, std::uint16_t n, Take take) {
-  const unsigned char* at = s;
-  const unsigned char* const end = s + n;
-  while (at < end) {
-    while (at < end && kItemSeparators.is[*at]) ++at;
-    const unsigned char* const start = at;
-    while (at < end && !kItemSeparators.is[*at]) ++at;
-    if (at > start && !take(start, static_cast<std::uint16_t>(at - start))) return;
-  }
-}
-
 // What a byte is to the items of a net: an item separator, a byte the pin
 // separator search must see, or neither (0).
 enum PinItemByte : unsigned char { kOtherByte = 0, kItemSeparator = 1, kPinCandidate = 2 };
@@ -52,8 +37,9 @@ struct PinItemBytes {
 };
 constexpr PinItemBytes kPinItemBytes;
 
-// ForEachItem for the pins of a net: take(start, length, separator) also gets
-// the item's PinSeparator, found in the same pass.
+// Calls take(start, length, separator) for each maximal non-empty run of
+// s[0, n) that holds no space, comma or semicolon, in order, with the run's
+// PinSeparator found in the same pass; stops early when take returns false.
 template <typename Take>
 void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
   const unsigned char* at = s;
@@ -70,6 +56,15 @@ void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
     }
     if (at > start && !take(start, static_cast<std::uint16_t>(at - start), search.Found())) return;
   }
+}
+
+// The same for items that are not pins: take(start, length).
+template <typename Take>
+void ForEachItem(const unsigned char* s, std::uint16_t n, Take take) {
+  ForEachPinItem(s, n,
+                 [&take](const unsigned char* start, std::uint16_t length, const unsigned char*) {
+                   return take(start, length);
+                 });
 }
 
 }  // namespace
