@@ -53,8 +53,10 @@ HANDLE CreateTemp(const std::wstring& target, std::wstring* temp) {
   const std::wstring stem = target.substr(0, start) + L"." + base;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     *temp = stem + TempTail(attempt);
-    const HANDLE h = CreateFileW(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for deleting only: a fatal exit or the console's control handler
+    // removes the file by its name while this handle still holds it.
+    const HANDLE h = CreateFileW(temp->c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) return h;
     const DWORD why = GetLastError();
     if (why != ERROR_FILE_EXISTS && why != ERROR_ALREADY_EXISTS) break;

@@ -170,6 +170,23 @@ TEST_F(ReplaceFileWindowsTest, AbandoningLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(Names(), std::vector<std::string>{"keep"});
 }
 
+// A fatal exit and the console's control handler remove the temporary file
+// by its name while the write still holds it open.
+TEST_F(ReplaceFileWindowsTest, TheTemporaryFileCanBeRemovedWhileItIsWritten) {
+  Make("keep", "old");
+  {
+    ReplaceFile file;
+    ASSERT_TRUE(file.Open(At("keep").c_str()));
+    file.Out() << "never finished";
+    std::vector<std::string> names = Names();
+    names.erase(std::remove(names.begin(), names.end(), "keep"), names.end());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_NE(DeleteFileW(Wide(names[0]).c_str()), 0) << "error " << GetLastError();
+  }
+  EXPECT_EQ(Contents("keep"), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"keep"});
+}
+
 TEST_F(ReplaceFileWindowsTest, SameExistingFileComparesTheFilesNotTheNames) {
   Make("x.alt", "x");
   Make("y.alt", "y");
