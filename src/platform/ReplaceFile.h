@@ -11,8 +11,8 @@ namespace vardelk {
 // beside the target, which is renamed over the target only when every byte has
 // been written and synced, so a failed write leaves an existing file as it was
 // and leaves no temporary file behind. The temporary file is guarded
-// (platform/ProcessExit.h): a fatal exit or an ending signal removes it too.
-// Once renamed, the new name is synced in its directory where the host allows.
+// (platform/GuardedFile.h, platform/ProcessSetup.h): a fatal exit or an ending signal removes it
+// too. Once renamed, the new name is synced in its directory where the host allows.
 //
 // - An existing file that is not writable (on Windows: read-only) is not
 //   replaced (Open fails); nor is one another program holds locked (Commit

@@ -119,17 +119,8 @@ void TextOut::Write(const void* data, std::size_t size) {
     Store(bytes, size);
     return;
   }
-  // A short piece goes straight into the buffer when it fits even with every
-  // byte doubled: the pieces of a netlist's text forms are mostly a few bytes.
-  if (!toMemory_ && buf_ != nullptr && size <= 64 && 2 * size <= kBufferSize - used_) {
-    unsigned char* out = buf_ + used_;
-    for (std::size_t i = 0; i < size; ++i) {
-      if (bytes[i] == '\n') *out++ = '\r';
-      *out++ = bytes[i];
-    }
-    used_ = static_cast<std::size_t>(out - buf_);
-    return;
-  }
+  // A piece goes straight into the buffer when it fits even with every byte
+  // doubled.
   if (!toMemory_ && buf_ != nullptr && 2 * size <= kBufferSize - used_) {
     used_ = static_cast<std::size_t>(WithLineEnds(bytes, size, buf_ + used_) - buf_);
     return;
@@ -213,15 +204,14 @@ TextOut& Console() {
 
 void ExitProcess(int status) {
   if (!Console().Flush()) status = kTroubleStatus;
+  RemoveGuardedFile();
 #if VARDELK_QUICK_EXIT
   // Nothing is left to say or write: the host takes back the memory of the
   // netlists at once, instead of their destructors giving it back block by
   // block. (Debug and sanitizer builds tear everything down, so that leak
   // checkers see every destructor at work.)
-  RemoveGuardedFile();
   std::_Exit(status);
 #else
-  RemoveGuardedFile();
   std::exit(status);
 #endif
 }
