@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,10 +65,14 @@ TEST(BrokenPipeTest, FifoAsFileTwoWhoseReaderCloses) {
 }
 
 // Waits until a file whose name begins with `start` is made in the watched
-// directory; false when the watch ends first.
+// directory; false when the watch ends first, or when nothing comes for ten
+// seconds (a tool that ended before it made the file).
 bool AwaitCreation(int watch, const std::string& start) {
+  constexpr int kPatienceMs = 10000;
   alignas(inotify_event) char buf[4096];
   for (;;) {
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, kPatienceMs) <= 0) return false;
     const ssize_t got = read(watch, buf, sizeof buf);
     if (got <= 0) return false;
     for (char* at = buf; at < buf + got;) {
