@@ -185,11 +185,11 @@ TEST(ConvertNetTest, Table) {
 
 TEST(ConvertFilesTest, Table) {
   const std::string kIn = "(\nN\nA-1\nB-2\n)\n";
-  const std::string kOld =
+  const std::string kLongerOld =
       "an older file 2, longer than what replaces it\n" + std::string(500, 'x');
   const Case cases[] = {
       {"an existing file 2 is replaced",
-       {{"in.net", kIn}, {"out.alt", kOld}},
+       {{"in.net", kIn}, {"out.alt", kLongerOld}},
        {"-tn", "in.net", "out.alt"},
        kOk,
        0,
@@ -225,11 +225,11 @@ TEST(ConvertFilesTest, Table) {
        2,
        {{"out.alt", std::nullopt}}},
       {"missing file 1: an existing file 2 untouched",
-       {{"out.alt", kOld}},
+       {{"out.alt", kLongerOld}},
        {"-tw", "missing.wrl", "out.alt"},
        " error read file {DIR}missing.wrl\n",
        2,
-       {{"out.alt", kOld}}},
+       {{"out.alt", kLongerOld}}},
   };
   for (const Case& c : cases) Check(c);
 }

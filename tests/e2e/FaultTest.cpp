@@ -47,7 +47,6 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 const std::string kInNet = "(\nN\nA-1\nB-2\n)\n";
-const std::string kOld = "file 2 as it was before the run\n";
 
 // Checks a run: output after the banner ("{DIR}" for the directory), status,
 // the named files (std::nullopt: must not exist) and the whole listing.

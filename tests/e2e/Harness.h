@@ -88,6 +88,9 @@ std::string ExampleFile(const std::string& name);
 extern const char* const kBanner;
 extern const char* const kUsage;  // " error\n" and the usage text
 
+// What a test puts in file 2 before a run that must leave it as it was.
+inline const std::string kOld = "file 2 as it was before the run\n";
+
 // One end-to-end case: input files, arguments, expected output, status and
 // files afterwards (std::nullopt: must not exist).
 struct Case {

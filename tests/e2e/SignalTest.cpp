@@ -16,8 +16,6 @@
 namespace vardelk::e2e {
 namespace {
 
-const std::string kOld = "file 2 as it was before the run\n";
-
 // A NET file whose ALT file is a few MB: `nets` nets of 20 pins.
 std::string BigNet(int nets) {
   std::string out;

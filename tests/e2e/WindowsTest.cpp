@@ -27,7 +27,6 @@ const std::string kA = "NETS\nN = A/1, B/2;\n";
 const std::string kB = "NETS\nM = B/2, A/1;\n";
 const std::string kOk = "\nok!\n";
 const std::string kEqual = " netlist equal 1 nets! \nok!\n";
-const std::string kOld = "file 2 as it was before the run\n";
 const char kCyrillic[] = "\xD0\xBF\xD0\xBB\xD0\xB0\xD1\x82\xD0\xB0";  // плата
 const char kCjk[] = "\xE5\x9F\xBA\xE6\x9D\xBF";                       // 基板
 
