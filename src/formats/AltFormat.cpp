@@ -142,18 +142,16 @@ std::int16_t netlist::ReadALT(TextIn& in) {
 
 void netlist::WriteALT(TextOut& os) const {
   TextBatch out(os);
-  out.Add(
+  out.AddText(
       "\nBOARD = ORCAD.PCB;\n"
       "\n"
       "PARTS\n"
       "\n");
-  const std::int16_t entries = TComp.GetCount();
-  for (std::int16_t i = 0; i < entries; ++i) AddForm(out, *Entry(i));
-  out.Add(
+  AddEntryForms(out, TComp);
+  out.AddText(
       "\nNETS\n"
       "\n");
-  const std::int16_t nets = Items.GetCount();
-  for (std::int16_t i = 0; i < nets; ++i) AddForm(out, *Net(i));
+  AddNetForms(out, Items);
 }
 
 std::int16_t netlist::WriteToFileALT(const TString& filename) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/TextOut.h"
@@ -8,68 +9,204 @@
 
 namespace vardelk {
 
-// Collects the small pieces of a text form and hands them to a stream in
-// blocks, so that the stream sees one write per block instead of one per
-// piece. The stream gets the same bytes in the same order: what is still held
-// goes to it when the batch ends.
+class TextRoom;
+
+// Collects the small pieces of a text form straight in a stream's buffer (see
+// TextOut::Reserve), with the stream's line ends, so that the stream neither
+// copies nor scans them again. The stream gets the same bytes in the same
+// order as from writing each piece to it: what is put goes to it at the
+// latest when the batch ends. Nothing else is written to the stream while a
+// batch on it holds bytes. The pieces go in through a TextRoom.
 class TextBatch {
  public:
-  explicit TextBatch(TextOut& os) : os_(os) {}
+  explicit TextBatch(TextOut& os) : os_(os), crlf_(os.CrLf()) {}
   ~TextBatch() { Flush(); }
   TextBatch(const TextBatch&) = delete;
   TextBatch& operator=(const TextBatch&) = delete;
 
-  void Add(const void* data, std::size_t size) {
-    if (size > kSize - used_) {
-      Flush();
-      if (size > kSize) {
-        os_.Write(data, size);
-        return;
-      }
-    }
-    // The pieces are mostly a few bytes: a loop is cheaper than a call.
-    constexpr std::size_t kShort = 16;
-    unsigned char* const to = bytes_ + used_;
-    if (size <= kShort) {
-      const auto* from = static_cast<const unsigned char*>(data);
-      for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
-    } else {
-      std::memcpy(to, data, size);
-    }
-    used_ += size;
-  }
+  // A piece of text in which each line feed ends a line.
+  void AddText(const void* data, std::size_t size);
   template <std::size_t N>
-  void Add(const char (&literal)[N]) {
-    Add(literal, N - 1);
+  void AddText(const char (&literal)[N]) {
+    AddText(literal, N - 1);
   }
-  // A string's zero-terminated text, as its operator<< writes it: copied up
-  // to its first zero byte, in the same pass that looks for it.
-  void Add(const TString& text) {
-    if (text.leng > kSize - used_) {
-      Flush();
-      if (text.leng > kSize) {
-        os_.Write(text.string, std::strlen(text.GetBuffer()));
-        return;
-      }
-    }
-    unsigned char* const to = bytes_ + used_;
-    const unsigned char* const from = text.string;
-    const std::size_t n = text.leng;
-    std::size_t i = 0;
-    for (unsigned char c; i < n && (c = from[i]) != 0; ++i) to[i] = c;
-    used_ += i;
-  }
-
-  void Flush() {
-    if (used_ > 0) os_.Write(bytes_, used_);
-    used_ = 0;
-  }
+  // Hands what is held to the stream.
+  void Flush();
 
  private:
-  static constexpr std::size_t kSize = 4096;
+  friend class TextRoom;
+  // Room for at least `size` bytes (at most kTextOutBufferSize).
+  void Refill(std::size_t size);
+  // A text that did not fit the room or may hold a zero byte or a line feed.
+  void AddUnusual(const TString& text);
+
   TextOut& os_;
-  std::size_t used_ = 0;
-  unsigned char bytes_[kSize];
+  const bool crlf_;
+  unsigned char* at_ = nullptr;
+  unsigned char* end_ = nullptr;
+};
+
+// A batch's room while a form puts its pieces: a form holds it in a variable
+// of its own, so that the compiler keeps its ends in registers across the
+// byte stores. The batch gets back what was put when the room ends; nothing
+// else goes to the batch meanwhile.
+class TextRoom {
+ public:
+  explicit TextRoom(TextBatch& batch)
+      : batch_(batch), at_(batch.at_), end_(batch.end_), crlf_(batch.crlf_) {}
+  ~TextRoom() { batch_.at_ = at_; }
+  TextRoom(const TextRoom&) = delete;
+  TextRoom& operator=(const TextRoom&) = delete;
+
+  // A literal; one with a line feed goes through the stream, which writes
+  // the line end.
+  template <std::size_t N>
+  void Add(const char (&literal)[N]) {
+    constexpr std::size_t size = N - 1;
+    // Decided when compiled, for the pieces of the forms.
+    if (HasLineFeed(literal, size)) {
+      Leave();
+      batch_.AddText(literal, size);
+      Enter();
+      return;
+    }
+    MakeRoom(size);
+    Put(literal);
+  }
+  void AddLineEnd() {
+    MakeRoom(2);
+    PutLineEnd();
+  }
+  // A string's zero-terminated text, as its operator<< writes it: up to its
+  // first zero byte.
+  void Add(const TString& text) {
+    const std::size_t size = text.leng;
+    if (size <= Left() && Common(CopyMarks(at_, text.string, size))) {
+      at_ += size;
+      return;
+    }
+    Leave();
+    batch_.AddUnusual(text);
+    Enter();
+  }
+
+  // Pieces put unchecked after one MakeRoom or Fits for a group of them:
+  // literals without line feeds, line ends, and bytes put at the place taken
+  // with Mark and given back with Seek.
+  void MakeRoom(std::size_t size) {
+    if (size <= Left()) return;
+    Leave();
+    batch_.Refill(size);
+    Enter();
+  }
+  bool Fits(std::size_t size) const { return size <= Left(); }
+  template <std::size_t N>
+  void Put(const char (&literal)[N]) {
+    std::memcpy(at_, literal, N - 1);
+    at_ += N - 1;
+  }
+  void PutLineEnd() {
+    if (crlf_) *at_++ = '\r';
+    *at_++ = '\n';
+  }
+  unsigned char* Mark() const { return at_; }
+  void Seek(unsigned char* at) { at_ = at; }
+  // Calls write(batch) with the room handed back to the batch meanwhile,
+  // for pieces put through another room.
+  template <typename Write>
+  void Aside(Write write) {
+    Leave();
+    write(batch_);
+    Enter();
+  }
+
+  // Copies text[0, size) to `to` and returns its marks: Common(marks) holds
+  // when every byte of it is 11 or more, so that it holds neither a zero byte
+  // nor a line feed; else what was copied is to be ignored. The marks of
+  // several texts may be or-ed and tested once. It reads and writes only
+  // inside [0, size), a word or two at a time.
+  static std::uint64_t CopyMarks(unsigned char* to, const unsigned char* text, std::size_t size) {
+    // The common sizes first, each range in one unsigned comparison.
+    if (size - 4 <= 4) return CopyTwo<std::uint32_t, std::uint64_t>(to, text, size);
+    return CopyShortMarks(to, text, size);
+  }
+  // The same, trying the sizes below 4 first (pin names).
+  static std::uint64_t CopyShortMarks(unsigned char* to, const unsigned char* text,
+                                      std::size_t size) {
+    if (size - 2 <= 1) return CopyTwo<std::uint16_t, std::uint32_t>(to, text, size);
+    if (size == 1) {
+      *to = *text;
+      return LowMarks(*text);
+    }
+    if (size == 0) return 0;
+    if (size - 4 <= 4) return CopyTwo<std::uint32_t, std::uint64_t>(to, text, size);
+    return CopyLong(to, text, size);
+  }
+  static bool Common(std::uint64_t marks) { return (marks & 0x8080808080808080ull) == 0; }
+
+ private:
+  static constexpr unsigned char kLeastCommon = 11;  // above '\n'
+
+  static constexpr bool HasLineFeed(const char* text, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (text[i] == '\n') return true;
+    }
+    return false;
+  }
+  template <typename Word>
+  static Word Load(const unsigned char* from) {
+    Word word;
+    std::memcpy(&word, from, sizeof word);
+    return word;
+  }
+  template <typename Word>
+  static void Keep(unsigned char* to, Word word) {
+    std::memcpy(to, &word, sizeof word);
+  }
+  // The high bit of some byte is set exactly when some byte of the word is
+  // below kLeastCommon (the test holds for bounds up to 128); the other bits
+  // mean nothing.
+  template <typename Word>
+  static Word LowMarks(Word word) {
+    constexpr Word kBound = static_cast<Word>(0x0101010101010101ull * kLeastCommon);
+    return static_cast<Word>((word - kBound) & ~word);
+  }
+  // Sizes from sizeof(Word) to 2 * sizeof(Word): a first and a last word that
+  // overlap unless the size is 2 * sizeof(Word), marked together as one word
+  // of twice the size.
+  template <typename Word, typename Pair>
+  static std::uint64_t CopyTwo(unsigned char* to, const unsigned char* text, std::size_t size) {
+    static_assert(sizeof(Pair) == 2 * sizeof(Word), "a pair is two words");
+    const auto first = Load<Word>(text);
+    const auto last = Load<Word>(text + size - sizeof(Word));
+    Keep(to, first);
+    Keep(to + size - sizeof(Word), last);
+    return LowMarks(static_cast<Pair>(first | static_cast<Pair>(last) << (8 * sizeof(Word))));
+  }
+  static std::uint64_t CopyLong(unsigned char* to, const unsigned char* text, std::size_t size) {
+    std::uint64_t marks = 0;
+    std::size_t i = 0;
+    for (; i + 8 < size; i += 8) {
+      const auto word = Load<std::uint64_t>(text + i);
+      Keep(to + i, word);
+      marks |= LowMarks(word);
+    }
+    const auto last = Load<std::uint64_t>(text + size - 8);
+    Keep(to + size - 8, last);
+    return marks | LowMarks(last);
+  }
+
+  std::size_t Left() const { return static_cast<std::size_t>(end_ - at_); }
+  void Leave() { batch_.at_ = at_; }
+  void Enter() {
+    at_ = batch_.at_;
+    end_ = batch_.end_;
+  }
+
+  TextBatch& batch_;
+  unsigned char* at_;
+  unsigned char* end_;
+  const bool crlf_;
 };
 
 }  // namespace vardelk

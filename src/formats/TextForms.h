@@ -22,5 +22,8 @@ TextOut& operator<<(TextOut& os, const circuit& circ);
 void AddForm(TextBatch& out, const pin& pp);
 void AddForm(TextBatch& out, const CompName& cname);
 void AddForm(TextBatch& out, const circuit& circ);
+// The forms of a list of entries (CompName*) or of nets (circuit*), in order.
+void AddEntryForms(TextBatch& out, const AList& entries);
+void AddNetForms(TextBatch& out, const AList& nets);
 
 }  // namespace vardelk

@@ -142,6 +142,25 @@ void TextOut::Write(const void* data, std::size_t size) {
   }
 }
 
+// A memory stream lends its whole buffer each time and appends what was put
+// in it at once; a file stream hands on its buffer first when the rest is too
+// small.
+TextOut::Room TextOut::Reserve(std::size_t size) {
+  if (buf_ == nullptr) buf_ = new unsigned char[kBufferSize];
+  if (toMemory_) return {buf_, buf_ + kBufferSize};
+  if (size > kBufferSize - used_) Drain();
+  return {buf_ + used_, buf_ + kBufferSize};
+}
+
+void TextOut::Commit(const unsigned char* end) {
+  const auto filled = static_cast<std::size_t>(end - buf_);
+  if (toMemory_) {
+    memory_.append(reinterpret_cast<const char*>(buf_), filled);
+    return;
+  }
+  used_ = filled;
+}
+
 bool TextOut::Flush() {
   if (!toMemory_) Drain();
   return !failed_;

@@ -31,6 +31,23 @@ class TextOut {
 
   void Put(unsigned char c);
   void Write(const void* data, std::size_t size);
+
+  // The stream's buffer filled in place, for writers of many small pieces.
+  // Reserve(size) gives a room of at least `size` bytes (size at most
+  // kTextOutBufferSize) that ends at room.end; Commit(end) hands on what was
+  // put there, up to `end`. These bytes go to the target as they are, with no
+  // line-end translation: a writer that fills the room ends its lines itself,
+  // with CR LF when CrLf(). Nothing else is written to the stream between a
+  // Reserve and its Commit.
+  struct Room {
+    unsigned char* at;
+    unsigned char* end;
+  };
+  Room Reserve(std::size_t size);
+  void Commit(const unsigned char* end);
+  // Whether a line feed is written as CR LF (text mode).
+  bool CrLf() const { return textMode_; }
+
   // Writes everything buffered; false when any write so far has failed.
   bool Flush();
   bool failed() const { return failed_; }
