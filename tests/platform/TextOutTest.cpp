@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "helpers/FileText.h"
@@ -84,6 +85,30 @@ TEST_F(TextOutFileTest, BinaryModeWritesTheBytesAsTheyAre) {
   EXPECT_EQ(ReadFd(fd_), text + "\n");
 }
 
+// Bytes put in the buffer in place go out as they are, in order with what
+// was written before and after them; a room too small for what is asked is
+// handed to the file first.
+TEST_F(TextOutFileTest, ReservedBytesGoOutAsTheyAreInOrder) {
+  TextOut os;
+  os.AttachFile(fd_, true);
+  os.Write("a\n", 2);
+  TextOut::Room room = os.Reserve(3);
+  ASSERT_GE(room.end - room.at, 3);
+  std::memcpy(room.at, "b\nc", 3);
+  os.Commit(room.at + 3);
+  os.Write("\n", 1);
+  const std::string full(kBuffer - 10, 'f');
+  os.Write(full.data(), full.size());
+  EXPECT_EQ(ReadFd(fd_), "");
+  room = os.Reserve(5);
+  EXPECT_EQ(ReadFd(fd_), "a\r\nb\nc\r\n" + full);
+  ASSERT_EQ(room.end - room.at, static_cast<std::ptrdiff_t>(kBuffer));
+  std::memcpy(room.at, "12345", 5);
+  os.Commit(room.at + 4);
+  EXPECT_TRUE(os.Flush());
+  EXPECT_EQ(ReadFd(fd_), "a\r\nb\nc\r\n" + full + "1234");
+}
+
 TEST_F(TextOutFileTest, AWriteCutShortFails) {
   // Under a file-size limit the first write takes part of the buffer and the
   // next one fails.
@@ -116,6 +141,22 @@ TEST(TextOutTest, MemoryStreamsFollowTheMode) {
   binary.AttachMemory(false);
   binary << "A\nB\r\n";
   EXPECT_EQ(binary.Memory(), "A\nB\r\n");
+}
+
+// A memory stream has what was put in its room once it is committed.
+TEST(TextOutTest, MemoryStreamsTakeReservedBytesAtTheCommit) {
+  TextOut os;
+  os.AttachMemory(true);
+  os << "x\n";
+  TextOut::Room room = os.Reserve(kBuffer);
+  ASSERT_EQ(room.end - room.at, static_cast<std::ptrdiff_t>(kBuffer));
+  std::memset(room.at, '\n', kBuffer);
+  os.Commit(room.at + kBuffer);
+  os << "y\n";
+  room = os.Reserve(1);
+  *room.at = 'z';
+  os.Commit(room.at + 1);
+  EXPECT_EQ(os.Memory(), "x\r\n" + std::string(kBuffer, '\n') + "y\r\nz");
 }
 
 TEST(TextOutTest, NumbersInSignedDecimal) {
