@@ -97,9 +97,13 @@ TEST(TextBatchTest, TextsAsTheStreamWritesThem) {
   };
   for (const bool textMode : {true, false}) {
     for (const auto& c : cases) {
+      // After another piece, and as the first piece of the batch.
       const std::vector<TString> texts = {Text("N1"), Text(c.bytes), Text("N2")};
       EXPECT_EQ(ByBatch(texts, textMode), ByStream(texts, textMode))
           << c.what << (textMode ? " (text mode)" : " (binary)");
+      const std::vector<TString> first = {Text(c.bytes), Text("N2")};
+      EXPECT_EQ(ByBatch(first, textMode), ByStream(first, textMode))
+          << c.what << (textMode ? " (text mode, first)" : " (binary, first)");
     }
   }
 }
