@@ -17,14 +17,73 @@ std::uint16_t PreparedLength(unsigned char* line, std::uint16_t length) {
   return length;
 }
 
-// The next line, its comment cut and its letters upper-cased in place, and
-// with its spaces left out when dropBlanks is set. A short line is done in one
-// pass; a longer one by a search for the comment and a pass per change.
+// What a byte is to the preparing of a line: its upper case, and whether
+// the pass that copies the line stops at it (a line feed, "%" or a zero byte).
+struct LineBytes {
+  unsigned char upper[256] = {};
+  bool stops[256] = {};
+  constexpr LineBytes() : upper(), stops() {
+    for (int c = 0; c < 256; ++c) upper[c] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; ++c) upper[c] = static_cast<unsigned char>(c - 'a' + 'A');
+    stops[static_cast<unsigned char>('\n')] = true;
+    stops[static_cast<unsigned char>('%')] = true;
+    stops[0] = true;
+  }
+};
+constexpr LineBytes kLineBytes;
+
+// The end of the line whose comment starts at text[i]: the number of
+// characters up to and including its line feed; 0 when a zero byte comes
+// first or there is no line feed before `held`.
+std::size_t PastComment(const unsigned char* text, std::size_t i, std::size_t held) {
+  for (; i < held; ++i) {
+    if (text[i] == '\n') return i + 1;
+    if (text[i] == 0) return 0;
+  }
+  return 0;
+}
+
+// Prepares the common line at the start of text[0, held) into `to` in one
+// pass: returns the number of characters it takes, its line feed included,
+// and sets *kept to the length of its prepared text; 0 when text does not
+// start with a common line.
 template <bool dropBlanks>
-bool NextPreparedLine(LineScanner& lines, netlist& list, unsigned char** line,
-                      std::uint16_t* length) {
-  if (list.fault != kNoFault) return false;
-  if (!lines.Next(line, length)) return false;
+std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsigned char* to,
+                              std::uint16_t* kept) {
+  std::size_t i = 0;
+  std::size_t w = 0;
+  for (; i < held; ++i) {
+    const unsigned char c = text[i];
+    if (kLineBytes.stops[c]) break;
+    to[w] = kLineBytes.upper[c];
+    w += dropBlanks && c == ' ' ? 0 : 1;
+  }
+  if (i == held) return 0;
+  *kept = static_cast<std::uint16_t>(w);
+  if (text[i] == '\n') return i + 1;
+  if (text[i] == '%') return PastComment(text, i + 1, held);
+  return 0;
+}
+
+}  // namespace
+
+template <bool dropBlanks>
+bool LineSource::Prepared(unsigned char* to, unsigned char** line, std::uint16_t* length) {
+  if (list_.fault != kNoFault) return false;
+  const unsigned char* text = nullptr;
+  const std::size_t held = lines_.Ahead(&text);
+  const std::size_t taken = PrepareCommonLine<dropBlanks>(text, held, to, length);
+  if (taken == 0) return PreparedInPlace<dropBlanks>(line, length);
+  lines_.Skip(taken);
+  *line = to;
+  return true;
+}
+
+// A short line is done in one pass; a longer one by a search for the comment
+// and a pass per change.
+template <bool dropBlanks>
+bool LineSource::PreparedInPlace(unsigned char** line, std::uint16_t* length) {
+  if (!lines_.Next(line, length)) return false;
   constexpr std::uint16_t kShort = 16;
   if (*length >= kShort) {
     *length = PreparedLength(*line, *length);
@@ -37,21 +96,27 @@ bool NextPreparedLine(LineScanner& lines, netlist& list, unsigned char** line,
     const unsigned char c = text[i];
     if (c == '%') break;
     if (dropBlanks && c == ' ') continue;
-    text[kept++] = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    text[kept++] = kLineBytes.upper[c];
   }
   *length = kept;
   return true;
 }
 
-}  // namespace
-
-bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length) {
-  return NextPreparedLine<false>(lines, list, line, length);
+// Most lines of a file with long lines are found fastest by the scanner's
+// search for their line feed; most lines of a block whose spaces are left out
+// are a pin or a keyword, and prepared in the same pass that finds their end.
+bool LineSource::Next(unsigned char** line, std::uint16_t* length) {
+  if (list_.fault != kNoFault) return false;
+  return PreparedInPlace<false>(line, length);
 }
 
-bool NextLineWithoutBlanks(LineScanner& lines, netlist& list, unsigned char** line,
-                           std::uint16_t* length) {
-  return NextPreparedLine<true>(lines, list, line, length);
+bool LineSource::NextWithoutBlanks(unsigned char** line, std::uint16_t* length) {
+  return Prepared<true>(scratch_, line, length);
+}
+
+bool LineSource::NextWithoutBlanksAt(unsigned char* to, unsigned char** line,
+                                     std::uint16_t* length) {
+  return Prepared<true>(to, line, length);
 }
 
 std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {

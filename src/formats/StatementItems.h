@@ -29,24 +29,29 @@ struct NetlistItems {
 class ReaderItems {
  public:
   explicit ReaderItems(netlist& list)
-      : list_(list), text_(new unsigned char[kMaxStringLength + 1]), length_(list.onenet.leng) {
+      : list_(list),
+        text_(new unsigned char[kMaxStringLength + 1 + kTailRoom]),
+        length_(list.onenet.leng) {
     if (length_ > 0) std::memcpy(text_.get(), list.onenet.string, length_);
   }
   ReaderItems(const ReaderItems&) = delete;
   ReaderItems& operator=(const ReaderItems&) = delete;
 
+  // The room past the gathered text where a line may be put to be gathered.
+  static constexpr std::size_t kTailRoom = 256;
+
   std::uint16_t Length() const { return length_; }
-  // The same rule as netlist::Gather: text and one space, or the fault.
+  // The same rule as netlist::Gather: text and one space, or the fault. The
+  // text may already stand at Tail().
   bool Gather(const unsigned char* text, std::uint16_t count) {
-    if (static_cast<unsigned>(length_) + count + 1 > kMaxStringLength) {
-      list_.fault = kStatementTooLong;
-      return false;
-    }
-    if (count > 0) std::memcpy(text_.get() + length_, text, count);
+    if (!Fits(count)) return false;
+    if (count > 0 && text != Tail()) std::memcpy(Tail(), text, count);
     text_[length_ + count] = ' ';
     length_ = static_cast<std::uint16_t>(length_ + count + 1);
     return true;
   }
+  // Where the next text gathered goes: kTailRoom bytes are free there.
+  unsigned char* Tail() { return text_.get() + length_; }
   void Assign(const unsigned char* text, std::uint16_t count) {
     if (count > 0) std::memcpy(text_.get(), text, count);
     length_ = count;
@@ -64,6 +69,12 @@ class ReaderItems {
   void HandOver() { list_.onenet.Assign(text_.get(), length_); }
 
  private:
+  bool Fits(std::uint16_t count) {
+    if (static_cast<unsigned>(length_) + count + 1 <= kMaxStringLength) return true;
+    list_.fault = kStatementTooLong;
+    return false;
+  }
+
   netlist& list_;
   std::unique_ptr<unsigned char[]> text_;
   std::uint16_t length_;
