@@ -65,7 +65,79 @@ std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsig
   return 0;
 }
 
+// What a byte is to the pass over a line of pins.
+enum PinLineByte : unsigned char {
+  kPlainByte = 0,
+  kLineStop,       // a line feed, "%" or a zero byte: as for any line
+  kBlankByte,      // left out
+  kSlash,          // "/": a pin separator
+  kDash,           // "-": a pin separator when there is no "/"
+  kItemSeparator,  // "," or ";": the line holds more than one item
+};
+struct PinLineBytes {
+  unsigned char kind[256] = {};
+  constexpr PinLineBytes() : kind() {
+    for (int c = 0; c < 256; ++c) {
+      if (kLineBytes.stops[c]) kind[c] = kLineStop;
+    }
+    kind[static_cast<unsigned char>(' ')] = kBlankByte;
+    kind[static_cast<unsigned char>('/')] = kSlash;
+    kind[static_cast<unsigned char>('-')] = kDash;
+    kind[static_cast<unsigned char>(',')] = kItemSeparator;
+    kind[static_cast<unsigned char>(';')] = kItemSeparator;
+  }
+};
+constexpr PinLineBytes kPinLineBytes;
+
+// PrepareCommonLine<true> for a line of pins, which also tells whether the
+// line is one item (*item), and the place of its PinSeparator in the prepared
+// text.
+std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned char* to,
+                           std::uint16_t* kept, bool* item, std::uint16_t* separator) {
+  std::size_t i = 0;
+  std::size_t w = 0;
+  std::size_t slash = kNotFound;
+  std::size_t dash = kNotFound;
+  bool one = true;
+  for (; i < held; ++i) {
+    const unsigned char c = text[i];
+    const unsigned char kind = kPinLineBytes.kind[c];
+    if (kind == kPlainByte) {
+      to[w++] = kLineBytes.upper[c];
+      continue;
+    }
+    if (kind == kBlankByte) continue;
+    if (kind == kLineStop) break;
+    if (kind == kSlash && slash == kNotFound) slash = w;
+    if (kind == kDash && dash == kNotFound) dash = w;
+    if (kind == kItemSeparator) one = false;
+    to[w++] = c;
+  }
+  if (i == held) return 0;
+  *kept = static_cast<std::uint16_t>(w);
+  *item = one && w > 0;
+  *separator = static_cast<std::uint16_t>(slash != kNotFound ? slash : dash);
+  if (text[i] == '\n') return i + 1;
+  if (text[i] == '%') return PastComment(text, i + 1, held);
+  return 0;
+}
+
 }  // namespace
+
+bool LineSource::NextPinLineAt(unsigned char* to, unsigned char** line, std::uint16_t* length,
+                               bool* item, std::uint16_t* separator) {
+  if (list_.fault != kNoFault) return false;
+  const unsigned char* text = nullptr;
+  const std::size_t held = lines_.Ahead(&text);
+  const std::size_t taken = PreparePinLine(text, held, to, length, item, separator);
+  if (taken == 0) {
+    *item = false;
+    return PreparedInPlace<true>(line, length);
+  }
+  lines_.Skip(taken);
+  *line = to;
+  return true;
+}
 
 template <bool dropBlanks>
 bool LineSource::Prepared(unsigned char* to, unsigned char** line, std::uint16_t* length) {

@@ -32,6 +32,11 @@ class LineSource {
   // NextWithoutBlanks, a common line written at `to`, which has room for
   // kCommonLine bytes: then *line is `to`.
   bool NextWithoutBlanksAt(unsigned char* to, unsigned char** line, std::uint16_t* length);
+  // The same for a line of pins, and what the pass found out about it: when
+  // *item is set, the line is one item, with its PinSeparator at *separator
+  // (kNotFound for none); otherwise its items are still to be found.
+  bool NextPinLineAt(unsigned char* to, unsigned char** line, std::uint16_t* length, bool* item,
+                     std::uint16_t* separator);
 
   // The longest common line.
   static constexpr std::size_t kCommonLine = LineScanner::kChunk;

@@ -133,7 +133,8 @@ std::int16_t netlist::ReadFromFileNET(const TString& filename) {
 
 // The lines are handled as StrTabCompNET and stringNET would handle them as
 // strings; the items are gathered in the reader's buffer, where the node lines
-// of a net are prepared.
+// of a net are prepared, and a node line that is one pin is handed over as
+// such.
 std::int16_t netlist::ReadNET(TextIn& in) {
   static_assert(LineSource::kCommonLine <= ReaderItems::kTailRoom, "a node line fits the tail");
   mode = 0;
@@ -152,8 +153,14 @@ std::int16_t netlist::ReadNET(TextIn& in) {
     }
     // The lines of a block are handled without their spaces.
     if (rm == kNetBlock && mode == kNodeLines) {
-      if (!lines.NextWithoutBlanksAt(items.Tail(), &line, &length)) break;
-      NodeLine(*this, items, line, length);
+      bool item = false;
+      std::uint16_t separator = kNotFound;
+      if (!lines.NextPinLineAt(items.Tail(), &line, &length, &item, &separator)) break;
+      if (item && !IsOneChar(line, length, ')')) {
+        items.GatherItem(line, length, separator);
+      } else {
+        NodeLine(*this, items, line, length);
+      }
     } else {
       if (!lines.NextWithoutBlanks(&line, &length)) break;
       if (rm == kComponentBlock) {

@@ -44,27 +44,6 @@ pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length)
   return CreatePinIn(store, token, length, PinSeparator(token, length));
 }
 
-// The two texts are carved one after the other, so they mostly lie as they
-// stand in the token, the separator in the place of the device's zero byte:
-// one copy then fills both.
-pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length,
-                 const unsigned char* separator) {
-  pin* made = store.Make<pin>();
-  if (separator == nullptr) return made;
-  const auto before = static_cast<std::uint16_t>(separator - token);
-  const auto after = static_cast<std::uint16_t>(length - before - 1);
-  unsigned char* const device = made->device.FillIn(store, before);
-  unsigned char* const namepin = made->namepin.FillIn(store, after);
-  if (device != nullptr && namepin == device + before + 1) {
-    std::memcpy(device, token, length);
-    device[before] = 0;
-    return made;
-  }
-  if (device != nullptr) std::memcpy(device, token, before);
-  if (namepin != nullptr) std::memcpy(namepin, separator + 1, after);
-  return made;
-}
-
 int ComparePin(const void* pin1, const void* pin2) {
   return *static_cast<const pin*>(pin1) != *static_cast<const pin*>(pin2);
 }

@@ -321,12 +321,14 @@ void ExpectTheSameAsByHandlers(const std::string& text) {
 
 TEST(NetReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
   // Node lines with carriage returns, tabs, comments and a line longer than
-  // a chunk, which the reader takes another way than the common ones.
+  // a chunk, which the reader takes another way than the common ones, and
+  // lines of one pin, of none and of several, with either separator or both.
   static const std::string kLong = "X-" + std::string(300, 'y');
-  const char* const pieces[] = {"[",       "(",      "]",        ")",        "",           " ",
-                                "R1,R2",   "10k",    "U1-2",     " u3 - 4 ", "% note",     "N1 % x",
-                                "C1-1 C2", "( ",     " ] ",      "NET 5",    "A-1",        "B/2",
-                                "U5-6\r",  "a\tb-1", "R7 -\r 8", "r9-%1",    kLong.c_str()};
+  const char* const pieces[] = {
+      "[",    "(",        "]",      ")",      "",         " ",         "R1,R2",       "10k",
+      "U1-2", " u3 - 4 ", "% note", "N1 % x", "C1-1 C2",  "( ",        " ] ",         "NET 5",
+      "A-1",  "B/2",      "U5-6\r", "a\tb-1", "R7 -\r 8", "r9-%1",     kLong.c_str(), "A/B-C",
+      "-5",   "U9-",      "/",      ",",      ";X",       "U1-2,U3-4", "J1/A-3;"};
   for (std::uint32_t seed = 0; seed < 400; ++seed) {
     ExpectTheSameAsByHandlers(testing::RandomLines(seed, pieces, 40));
   }
