@@ -134,7 +134,9 @@ std::uint64_t GatherKeys(const circuit& net, const MatchingKey& secret, Keys& ke
 }
 
 void SortKeys(PinKey* from, PinKey* to) {
-  if (!std::is_sorted(from, to, KeyBefore)) std::sort(from, to, KeyBefore);
+  // A lambda, not the function's address, so that the sort inlines the order.
+  const auto before = [](const PinKey& a, const PinKey& b) { return KeyBefore(a, b); };
+  if (!std::is_sorted(from, to, before)) std::sort(from, to, before);
 }
 
 // Puts the sorted pins into the nodes of the net, in order.
