@@ -1,5 +1,6 @@
 #include "formats/LineSource.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace vardelk {
@@ -201,12 +202,51 @@ std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
   return static_cast<std::uint16_t>(write - line);
 }
 
+namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first byte is its lowest");
+
+// The blanks of eight bytes, each as the high bit of its byte.
+std::uint64_t Blanks(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t x = word ^ 0x2020202020202020ULL;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The first position from `from` (at least 1) on where line[i - 1] and
+// line[i] are both blanks; `length` when there is none. Eight positions are
+// looked at a time.
+std::uint16_t FirstDoubleBlank(const unsigned char* line, std::uint16_t from,
+                               std::uint16_t length) {
+  std::uint16_t i = from;
+  for (; i + 8 <= length; i = static_cast<std::uint16_t>(i + 8)) {
+    std::uint64_t before;
+    std::uint64_t at;
+    std::memcpy(&before, line + i - 1, 8);
+    std::memcpy(&at, line + i, 8);
+    const std::uint64_t pairs = Blanks(before) & Blanks(at);
+    if (pairs != 0) return static_cast<std::uint16_t>(i + __builtin_ctzll(pairs) / 8);
+  }
+  for (; i < length; ++i) {
+    if (line[i] == ' ' && line[i - 1] == ' ') return i;
+  }
+  return length;
+}
+
+}  // namespace
+
+// The text between runs of two or more blanks moves down as a whole, each run
+// leaving its first blank.
 std::uint16_t CollapseBlanks(unsigned char* line, std::uint16_t length) {
-  if (length < 2) return length;
-  std::uint16_t write = 1;
-  for (std::uint16_t read = 1; read < length; ++read) {
-    const unsigned char c = line[read];
-    if (c != ' ' || line[write - 1] != ' ') line[write++] = c;
+  std::uint16_t write = FirstDoubleBlank(line, 1, length);
+  std::uint16_t read = write;
+  while (read < length) {
+    while (read < length && line[read] == ' ') ++read;
+    if (read == length) break;
+    const std::uint16_t next = FirstDoubleBlank(line, static_cast<std::uint16_t>(read + 1), length);
+    std::memmove(line + write, line + read, next - read);
+    write = static_cast<std::uint16_t>(write + next - read);
+    read = next;
   }
   return write;
 }
