@@ -120,10 +120,10 @@ std::int16_t netlist::ReadFromFileALT(const TString& filename) {
 std::int16_t netlist::ReadALT(TextIn& in) {
   std::int16_t bb = kBeforeKeywords;
   ReaderItems items(*this);
-  LineScanner lines(in);
+  LineSource lines(in, *this);
   unsigned char* line = nullptr;
   std::uint16_t length = 0;
-  while (NextLine(lines, *this, &line, &length)) {
+  while (lines.Next(&line, &length)) {
     if (bb == kNets) {
       HandleStatementLine(*this, items, line, length, false);
     } else if (IsKeywordLine(line, length, "NETS")) {

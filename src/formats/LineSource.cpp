@@ -1,5 +1,6 @@
 #include "formats/LineSource.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace vardelk {
@@ -17,14 +18,145 @@ std::uint16_t PreparedLength(unsigned char* line, std::uint16_t length) {
   return length;
 }
 
-// The next line, its comment cut and its letters upper-cased in place, and
-// with its spaces left out when dropBlanks is set. A short line is done in one
-// pass; a longer one by a search for the comment and a pass per change.
+// What a byte is to the preparing of a line: its upper case, and whether
+// the pass that copies the line stops at it (a line feed, "%" or a zero byte).
+struct LineBytes {
+  unsigned char upper[256] = {};
+  bool stops[256] = {};
+  constexpr LineBytes() : upper(), stops() {
+    for (int c = 0; c < 256; ++c) upper[c] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; ++c) upper[c] = static_cast<unsigned char>(c - 'a' + 'A');
+    stops[static_cast<unsigned char>('\n')] = true;
+    stops[static_cast<unsigned char>('%')] = true;
+    stops[0] = true;
+  }
+};
+constexpr LineBytes kLineBytes;
+
+// The end of the line whose comment starts at text[i]: the number of
+// characters up to and including its line feed; 0 when a zero byte comes
+// first or there is no line feed before `held`.
+std::size_t PastComment(const unsigned char* text, std::size_t i, std::size_t held) {
+  for (; i < held; ++i) {
+    if (text[i] == '\n') return i + 1;
+    if (text[i] == 0) return 0;
+  }
+  return 0;
+}
+
+// Prepares the common line at the start of text[0, held) into `to` in one
+// pass: returns the number of characters it takes, its line feed included,
+// and sets *kept to the length of its prepared text; 0 when text does not
+// start with a common line.
 template <bool dropBlanks>
-bool NextPreparedLine(LineScanner& lines, netlist& list, unsigned char** line,
-                      std::uint16_t* length) {
-  if (list.fault != kNoFault) return false;
-  if (!lines.Next(line, length)) return false;
+std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsigned char* to,
+                              std::uint16_t* kept) {
+  std::size_t i = 0;
+  std::size_t w = 0;
+  for (; i < held; ++i) {
+    const unsigned char c = text[i];
+    if (kLineBytes.stops[c]) break;
+    to[w] = kLineBytes.upper[c];
+    w += dropBlanks && c == ' ' ? 0 : 1;
+  }
+  if (i == held) return 0;
+  *kept = static_cast<std::uint16_t>(w);
+  if (text[i] == '\n') return i + 1;
+  if (text[i] == '%') return PastComment(text, i + 1, held);
+  return 0;
+}
+
+// What a byte is to the pass over a line of pins.
+enum PinLineByte : unsigned char {
+  kPlainByte = 0,
+  kLineStop,       // a line feed, "%" or a zero byte: as for any line
+  kBlankByte,      // left out
+  kSlash,          // "/": a pin separator
+  kDash,           // "-": a pin separator when there is no "/"
+  kItemSeparator,  // "," or ";": the line holds more than one item
+};
+struct PinLineBytes {
+  unsigned char kind[256] = {};
+  constexpr PinLineBytes() : kind() {
+    for (int c = 0; c < 256; ++c) {
+      if (kLineBytes.stops[c]) kind[c] = kLineStop;
+    }
+    kind[static_cast<unsigned char>(' ')] = kBlankByte;
+    kind[static_cast<unsigned char>('/')] = kSlash;
+    kind[static_cast<unsigned char>('-')] = kDash;
+    kind[static_cast<unsigned char>(',')] = kItemSeparator;
+    kind[static_cast<unsigned char>(';')] = kItemSeparator;
+  }
+};
+constexpr PinLineBytes kPinLineBytes;
+
+// PrepareCommonLine<true> for a line of pins, which also tells whether the
+// line is one item (*item), and the place of its PinSeparator in the prepared
+// text.
+std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned char* to,
+                           std::uint16_t* kept, bool* item, std::uint16_t* separator) {
+  std::size_t i = 0;
+  std::size_t w = 0;
+  std::size_t slash = kNotFound;
+  std::size_t dash = kNotFound;
+  bool one = true;
+  for (; i < held; ++i) {
+    const unsigned char c = text[i];
+    const unsigned char kind = kPinLineBytes.kind[c];
+    if (kind == kPlainByte) {
+      to[w++] = kLineBytes.upper[c];
+      continue;
+    }
+    if (kind == kBlankByte) continue;
+    if (kind == kLineStop) break;
+    if (kind == kSlash && slash == kNotFound) slash = w;
+    if (kind == kDash && dash == kNotFound) dash = w;
+    if (kind == kItemSeparator) one = false;
+    to[w++] = c;
+  }
+  if (i == held) return 0;
+  *kept = static_cast<std::uint16_t>(w);
+  *item = one && w > 0;
+  *separator = static_cast<std::uint16_t>(slash != kNotFound ? slash : dash);
+  if (text[i] == '\n') return i + 1;
+  if (text[i] == '%') return PastComment(text, i + 1, held);
+  return 0;
+}
+
+}  // namespace
+
+bool LineSource::NextPinLineAt(unsigned char* to, unsigned char** line, std::uint16_t* length,
+                               bool* item, std::uint16_t* separator) {
+  if (list_.fault != kNoFault) return false;
+  const unsigned char* text = nullptr;
+  const std::size_t held = lines_.Ahead(&text);
+  const std::size_t taken = PreparePinLine(text, held, to, length, item, separator);
+  if (taken == 0) {
+    *item = false;
+    return PreparedInPlace<true>(line, length);
+  }
+  lines_.Skip(taken);
+  *line = to;
+  return true;
+}
+
+template <bool dropBlanks>
+bool LineSource::Prepared(unsigned char* to, unsigned char** line, std::uint16_t* length) {
+  if (list_.fault != kNoFault) return false;
+  const unsigned char* text = nullptr;
+  const std::size_t held = lines_.Ahead(&text);
+  const std::size_t taken = PrepareCommonLine<dropBlanks>(text, held, to, length);
+  if (taken == 0) return PreparedInPlace<dropBlanks>(line, length);
+  lines_.Skip(taken);
+  *line = to;
+  return true;
+}
+
+// A short line is done in one pass; a longer one by a search for the comment
+// and a pass per change.
+template <bool dropBlanks>
+bool LineSource::PreparedInPlace(unsigned char** line, std::uint16_t* length) {
+  if (!lines_.Next(line, length)) return false;
   constexpr std::uint16_t kShort = 16;
   if (*length >= kShort) {
     *length = PreparedLength(*line, *length);
@@ -37,21 +169,27 @@ bool NextPreparedLine(LineScanner& lines, netlist& list, unsigned char** line,
     const unsigned char c = text[i];
     if (c == '%') break;
     if (dropBlanks && c == ' ') continue;
-    text[kept++] = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    text[kept++] = kLineBytes.upper[c];
   }
   *length = kept;
   return true;
 }
 
-}  // namespace
-
-bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length) {
-  return NextPreparedLine<false>(lines, list, line, length);
+// Most lines of a file with long lines are found fastest by the scanner's
+// search for their line feed; most lines of a block whose spaces are left out
+// are a pin or a keyword, and prepared in the same pass that finds their end.
+bool LineSource::Next(unsigned char** line, std::uint16_t* length) {
+  if (list_.fault != kNoFault) return false;
+  return PreparedInPlace<false>(line, length);
 }
 
-bool NextLineWithoutBlanks(LineScanner& lines, netlist& list, unsigned char** line,
-                           std::uint16_t* length) {
-  return NextPreparedLine<true>(lines, list, line, length);
+bool LineSource::NextWithoutBlanks(unsigned char** line, std::uint16_t* length) {
+  return Prepared<true>(scratch_, line, length);
+}
+
+bool LineSource::NextWithoutBlanksAt(unsigned char* to, unsigned char** line,
+                                     std::uint16_t* length) {
+  return Prepared<true>(to, line, length);
 }
 
 std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
@@ -64,12 +202,51 @@ std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
   return static_cast<std::uint16_t>(write - line);
 }
 
+namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first byte is its lowest");
+
+// The blanks of eight bytes, each as the high bit of its byte.
+std::uint64_t Blanks(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t x = word ^ 0x2020202020202020ULL;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The first position from `from` (at least 1) on where line[i - 1] and
+// line[i] are both blanks; `length` when there is none. Eight positions are
+// looked at a time.
+std::uint16_t FirstDoubleBlank(const unsigned char* line, std::uint16_t from,
+                               std::uint16_t length) {
+  std::uint16_t i = from;
+  for (; i + 8 <= length; i = static_cast<std::uint16_t>(i + 8)) {
+    std::uint64_t before;
+    std::uint64_t at;
+    std::memcpy(&before, line + i - 1, 8);
+    std::memcpy(&at, line + i, 8);
+    const std::uint64_t pairs = Blanks(before) & Blanks(at);
+    if (pairs != 0) return static_cast<std::uint16_t>(i + __builtin_ctzll(pairs) / 8);
+  }
+  for (; i < length; ++i) {
+    if (line[i] == ' ' && line[i - 1] == ' ') return i;
+  }
+  return length;
+}
+
+}  // namespace
+
+// The text between runs of two or more blanks moves down as a whole, each run
+// leaving its first blank.
 std::uint16_t CollapseBlanks(unsigned char* line, std::uint16_t length) {
-  if (length < 2) return length;
-  std::uint16_t write = 1;
-  for (std::uint16_t read = 1; read < length; ++read) {
-    const unsigned char c = line[read];
-    if (c != ' ' || line[write - 1] != ' ') line[write++] = c;
+  std::uint16_t write = FirstDoubleBlank(line, 1, length);
+  std::uint16_t read = write;
+  while (read < length) {
+    while (read < length && line[read] == ' ') ++read;
+    if (read == length) break;
+    const std::uint16_t next = FirstDoubleBlank(line, static_cast<std::uint16_t>(read + 1), length);
+    std::memmove(line + write, line + read, next - read);
+    write = static_cast<std::uint16_t>(write + next - read);
+    read = next;
   }
   return write;
 }

@@ -10,14 +10,47 @@
 
 namespace vardelk {
 
-// Takes the next line of the scanner, its comment cut and its letters
-// upper-cased in place: *length is cut at the comment. False at the end of
-// the input, when the host failed to read, when a line was too long, and once
-// `list` has met a limit (list.fault).
-bool NextLine(LineScanner& lines, netlist& list, unsigned char** line, std::uint16_t* length);
-// The same with every space then left out (see RemoveBlanks).
-bool NextLineWithoutBlanks(LineScanner& lines, netlist& list, unsigned char** line,
-                           std::uint16_t* length);
+// The lines of a stream as the readers take them: each with its comment cut
+// at its first "%" and its letters a to z upper-cased, and on request with
+// every space left out. A line ends the lines when it would not be delivered
+// by the scanner, and once `list` has met a limit (list.fault).
+//
+// A line is taken from the scanner and prepared where it stands; or, when
+// its spaces are left out and it is a common line (its line feed within its
+// first chunk, no zero byte before it), prepared in the same pass that finds
+// its end and written to a buffer: the source's own, or one the reader gives.
+class LineSource {
+ public:
+  LineSource(TextIn& in, netlist& list) : lines_(in), list_(list) {}
+  LineSource(const LineSource&) = delete;
+  LineSource& operator=(const LineSource&) = delete;
+
+  // The next line, writable until the next call; false when there is none.
+  bool Next(unsigned char** line, std::uint16_t* length);
+  // The same with its spaces left out (see RemoveBlanks).
+  bool NextWithoutBlanks(unsigned char** line, std::uint16_t* length);
+  // NextWithoutBlanks, a common line written at `to`, which has room for
+  // kCommonLine bytes: then *line is `to`.
+  bool NextWithoutBlanksAt(unsigned char* to, unsigned char** line, std::uint16_t* length);
+  // The same for a line of pins, and what the pass found out about it: when
+  // *item is set, the line is one item, with its PinSeparator at *separator
+  // (kNotFound for none); otherwise its items are still to be found.
+  bool NextPinLineAt(unsigned char* to, unsigned char** line, std::uint16_t* length, bool* item,
+                     std::uint16_t* separator);
+
+  // The longest common line.
+  static constexpr std::size_t kCommonLine = LineScanner::kChunk;
+
+ private:
+  template <bool dropBlanks>
+  bool Prepared(unsigned char* to, unsigned char** line, std::uint16_t* length);
+  template <bool dropBlanks>
+  bool PreparedInPlace(unsigned char** line, std::uint16_t* length);
+
+  LineScanner lines_;
+  netlist& list_;
+  unsigned char scratch_[kCommonLine];
+};
 
 // Leaves every space out of line[0, length), in place; returns the length left.
 std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length);

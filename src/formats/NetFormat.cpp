@@ -70,26 +70,32 @@ void ComponentLine(netlist& list, Items& items, const unsigned char* x, std::uin
   }
 }
 
+// A line of a net block after its name line, x[0, n) with its spaces left out.
+template <typename Items>
+void NodeLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t n) {
+  if (IsOneChar(x, n, ')')) {
+    items.AddNet();
+    list.mode = kNetNameLine;
+    return;
+  }
+  if (n == 0) return;
+  items.Gather(x, n);
+}
+
 // One line of a net block, x[0, n) with its spaces left out.
 template <typename Items>
 void NetLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t n) {
   std::int16_t& mode = list.mode;
   if (mode != kNetNameLine && mode != kNodeLines) mode = kNetNameLine;
-  if (mode == kNetNameLine) {
-    // An empty net-name line ends the block at once (mode stays 0).
-    if (n == 0) return;
-    list.namenet.Assign(x, n);
-    items.Clear();
-    mode = kNodeLines;
+  if (mode == kNodeLines) {
+    NodeLine(list, items, x, n);
     return;
   }
-  if (IsOneChar(x, n, ')')) {
-    items.AddNet();
-    mode = kNetNameLine;
-    return;
-  }
+  // An empty net-name line ends the block at once (mode stays 0).
   if (n == 0) return;
-  items.Gather(x, n);
+  list.namenet.Assign(x, n);
+  items.Clear();
+  mode = kNodeLines;
 }
 
 void WriteEntry(TextOut& os, const CompName& entry) {
@@ -125,31 +131,43 @@ std::int16_t netlist::ReadFromFileNET(const TString& filename) {
   return ReadFile(filename, [this](TextIn& in) { return ReadNET(in); });
 }
 
-// The lines are handled in the scanner's buffer and the items gathered in the
-// reader's, as StrTabCompNET and stringNET would handle them as strings.
+// The lines are handled as StrTabCompNET and stringNET would handle them as
+// strings; the items are gathered in the reader's buffer, where the node lines
+// of a net are prepared, and a node line that is one pin is handed over as
+// such.
 std::int16_t netlist::ReadNET(TextIn& in) {
+  static_assert(LineSource::kCommonLine <= ReaderItems::kTailRoom, "a node line fits the tail");
   mode = 0;
   std::int16_t rm = kOutside;
   ReaderItems items(*this);
-  LineScanner lines(in);
+  LineSource lines(in, *this);
   unsigned char* line = nullptr;
   std::uint16_t length = 0;
-  // The lines of a block are handled without their spaces; the line that
-  // opens a block is read as it is.
-  const auto next = [&] {
-    return rm == kOutside ? NextLine(lines, *this, &line, &length)
-                          : NextLineWithoutBlanks(lines, *this, &line, &length);
-  };
-  while (next()) {
+  for (;;) {
     if (rm == kOutside) {
+      // The line that opens a block is read as it is.
+      if (!lines.Next(&line, &length)) break;
       rm = BlockOpenedBy(line, length);
       mode = 0;
       continue;
     }
-    if (rm == kComponentBlock) {
-      ComponentLine(*this, items, line, length);
+    // The lines of a block are handled without their spaces.
+    if (rm == kNetBlock && mode == kNodeLines) {
+      bool item = false;
+      std::uint16_t separator = kNotFound;
+      if (!lines.NextPinLineAt(items.Tail(), &line, &length, &item, &separator)) break;
+      if (item && !IsOneChar(line, length, ')')) {
+        items.GatherItem(line, length, separator);
+      } else {
+        NodeLine(*this, items, line, length);
+      }
     } else {
-      NetLine(*this, items, line, length);
+      if (!lines.NextWithoutBlanks(&line, &length)) break;
+      if (rm == kComponentBlock) {
+        ComponentLine(*this, items, line, length);
+      } else {
+        NetLine(*this, items, line, length);
+      }
     }
     // A handler that returns in its first state has ended the block.
     if (mode == 0) rm = kOutside;

@@ -99,10 +99,10 @@ std::int16_t netlist::ReadFromFileWRL(const TString& filename) {
 std::int16_t netlist::ReadWRL(TextIn& in) {
   mode = kBetweenNets;
   ReaderItems items(*this);
-  LineScanner lines(in);
+  LineSource lines(in, *this);
   unsigned char* line = nullptr;
   std::uint16_t length = 0;
-  while (NextLine(lines, *this, &line, &length)) WrlLine(*this, items, line, length);
+  while (lines.Next(&line, &length)) WrlLine(*this, items, line, length);
   if (ReadResult(in, *this) != kFileOk) {
     items.HandOver();
     return kReadFailed;

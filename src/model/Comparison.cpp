@@ -57,15 +57,19 @@ std::uint64_t HashBytes(std::uint64_t h, const unsigned char* s, std::size_t n) 
   return Mix(h ^ tail ^ (std::uint64_t{n} << 48));
 }
 
-// Copies a text into the key's head from position *at on, no further than
+// Copies a text into the key's head from position `at` on, no further than
 // its fifteenth byte, and returns the text's length up to its first zero byte.
-std::size_t CopyText(const TString& t, unsigned char* head, std::size_t* at) {
+std::size_t CopyText(const TString& t, unsigned char* head, std::size_t at) {
   const unsigned char* s = t.string;
   const std::size_t n = t.leng;
+  const std::size_t room = at < kKeyBytes ? kKeyBytes - at : 0;
+  const std::size_t copied = n < room ? n : room;
   std::size_t i = 0;
-  for (; i < n && s[i] != 0; ++i) {
-    if (*at < kKeyBytes) head[(*at)++] = s[i];
+  for (; i < copied; ++i) {
+    if (s[i] == 0) return i;
+    head[at + i] = s[i];
   }
+  while (i < n && s[i] != 0) ++i;
   return i;
 }
 
@@ -73,10 +77,9 @@ std::size_t CopyText(const TString& t, unsigned char* head, std::size_t* at) {
 // matching's secret.
 PinKey MakeKey(pin* p, const MatchingKey& secret, std::uint64_t* hash) {
   unsigned char head[kHeadBytes] = {};
-  std::size_t at = 0;
-  const std::size_t d = CopyText(p->device, head, &at);
-  at = d + 1 < kKeyBytes ? d + 1 : kKeyBytes;  // the zero byte between the two texts
-  const std::size_t n = CopyText(p->namepin, head, &at);
+  const std::size_t d = CopyText(p->device, head, 0);
+  // The zero byte between the two texts is already in the head.
+  const std::size_t n = CopyText(p->namepin, head, d + 1);
   const std::size_t length = d + 1 + n;
   const bool isLong = length > kKeyBytes;
   head[kKeyBytes] = isLong ? kLongKey : static_cast<unsigned char>(length);
@@ -131,7 +134,9 @@ std::uint64_t GatherKeys(const circuit& net, const MatchingKey& secret, Keys& ke
 }
 
 void SortKeys(PinKey* from, PinKey* to) {
-  if (!std::is_sorted(from, to, KeyBefore)) std::sort(from, to, KeyBefore);
+  // A lambda, not the function's address, so that the sort inlines the order.
+  const auto before = [](const PinKey& a, const PinKey& b) { return KeyBefore(a, b); };
+  if (!std::is_sorted(from, to, before)) std::sort(from, to, before);
 }
 
 // Puts the sorted pins into the nodes of the net, in order.

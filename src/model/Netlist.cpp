@@ -120,30 +120,53 @@ std::int16_t netlist::AddComp() {
   return 0;
 }
 
+namespace {
+
+// The records of one statement of NETS: its net, with a pin for each item the
+// caller hands to Take, added to the list once the items are done, unless the
+// statement broke a limit or has fewer than two pins.
+template <typename ForEachPin>
+void AddNetWith(netlist& list, ForEachPin forEachPin) {
+  list.namenet.Remove(' ');
+  auto* net = list.store.Make<circuit>(&list.store);
+  net->name.AssignIn(list.store, list.namenet.string, list.namenet.leng);
+  forEachPin([&](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
+    if (net->Items.GetCount() == kMaxListCount) {
+      list.fault = kTooManyPins;
+      return false;
+    }
+    net->Items.Add(CreatePinIn(list.store, token, length, separator));
+    return true;
+  });
+  if (list.fault != kNoFault || net->Items.GetCount() < 2) {
+    Store::Destroy(net);
+    return;
+  }
+  if (list.Items.GetCount() == kMaxListCount) {
+    list.fault = kTooManyNets;
+    Store::Destroy(net);
+    return;
+  }
+  list.Items.Add(net);
+}
+
+}  // namespace
+
 std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) {
-  namenet.Remove(' ');
-  auto* net = store.Make<circuit>(&store);
-  net->name.AssignIn(store, namenet.string, namenet.leng);
-  ForEachPinItem(
-      items, count,
-      [&](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
-        if (net->Items.GetCount() == kMaxListCount) {
-          fault = kTooManyPins;
-          return false;
-        }
-        net->Items.Add(CreatePinIn(store, token, length, separator));
-        return true;
-      });
-  if (fault != kNoFault || net->Items.GetCount() < 2) {
-    Store::Destroy(net);
-    return 0;
-  }
-  if (Items.GetCount() == kMaxListCount) {
-    fault = kTooManyNets;
-    Store::Destroy(net);
-    return 0;
-  }
-  Items.Add(net);
+  AddNetWith(*this, [&](auto take) { ForEachPinItem(items, count, take); });
+  return 0;
+}
+
+std::int16_t netlist::AddNetOfFound(const unsigned char* items, const PinItem* found,
+                                    std::size_t foundCount) {
+  AddNetWith(*this, [&](auto take) {
+    for (std::size_t i = 0; i < foundCount; ++i) {
+      const unsigned char* token = items + found[i].start;
+      const unsigned char* separator =
+          found[i].separator == kNotFound ? nullptr : token + found[i].separator;
+      if (!take(token, found[i].length, separator)) return;
+    }
+  });
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/Circuit.h"
@@ -32,6 +33,15 @@ constexpr std::int16_t kWriteFailed = -2;  // a write or the replacement failed
 
 class TextIn;
 class TextOut;
+
+// One item of a statement's item list that a reader has already found: where
+// it starts in the list and how long it is, and where its PinSeparator is,
+// from its start (kNotFound when it has none).
+struct PinItem {
+  std::uint16_t start;
+  std::uint16_t length;
+  std::uint16_t separator;
+};
 
 // One netlist in memory: its nets and component entries in file order, and the
 // state its line handlers share while a reader fills it. The records, their
@@ -71,6 +81,10 @@ class netlist {
   // AddComp, without the copy.
   std::int16_t AddNetOf(const unsigned char* items, std::uint16_t count);
   std::int16_t AddCompOf(const unsigned char* items, std::uint16_t count);
+  // AddNetOf(items, count) for a list whose items are exactly
+  // found[0, foundCount), in order.
+  std::int16_t AddNetOfFound(const unsigned char* items, const PinItem* found,
+                             std::size_t foundCount);
 
   std::int16_t ReadFromFileALT(const TString& filename);
   std::int16_t WriteToFileALT(const TString& filename);

@@ -44,14 +44,6 @@ pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length)
   return CreatePinIn(store, token, length, PinSeparator(token, length));
 }
 
-pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length,
-                 const unsigned char* separator) {
-  return Split(store.Make<pin>(), token, length, separator,
-               [&store](TString& field, const unsigned char* text, std::uint16_t count) {
-                 field.AssignIn(store, text, count);
-               });
-}
-
 int ComparePin(const void* pin1, const void* pin2) {
   return *static_cast<const pin*>(pin1) != *static_cast<const pin*>(pin2);
 }

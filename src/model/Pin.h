@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "support/Store.h"
 #include "support/TString.h"
@@ -61,9 +62,29 @@ pin* CreatePin(const unsigned char* token, std::uint16_t length);
 // The same, the pin and its texts carved from `store`; the owner ends it with
 // Store::Destroy.
 pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length);
-// The same for a token whose PinSeparator is known.
-pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length,
-                 const unsigned char* separator);
+// The same for a token whose PinSeparator is known; inline, as the readers
+// make one for every pin.
+//
+// The two texts are carved one after the other, so they mostly lie as they
+// stand in the token, the separator in the place of the device's zero byte:
+// one copy then fills both.
+inline pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length,
+                        const unsigned char* separator) {
+  pin* made = store.Make<pin>();
+  if (separator == nullptr) return made;
+  const auto before = static_cast<std::uint16_t>(separator - token);
+  const auto after = static_cast<std::uint16_t>(length - before - 1);
+  unsigned char* const device = made->device.FillIn(store, before);
+  unsigned char* const namepin = made->namepin.FillIn(store, after);
+  if (device != nullptr && namepin == device + before + 1) {
+    std::memcpy(device, token, length);
+    device[before] = 0;
+    return made;
+  }
+  if (device != nullptr) std::memcpy(device, token, before);
+  if (namepin != nullptr) std::memcpy(namepin, separator + 1, after);
+  return made;
+}
 
 // Sort callback for a list of pins.
 int ComparePin(const void* pin1, const void* pin2);

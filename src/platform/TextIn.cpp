@@ -1,6 +1,7 @@
 #include "platform/TextIn.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -12,6 +13,75 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr unsigned char kEndOfText = 0x1A;
 
+// The bytes of `word` that are carriage returns, each as the high bit of its
+// byte; zero when it holds none.
+std::uint64_t CarriageReturns(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t x = word ^ (0x0101010101010101ULL * kCarriageReturn);
+  // A byte of x is zero exactly where word holds a carriage return.
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first byte is its lowest");
+
+// The seven bytes of `word` other than its one carriage return, at `bit`,
+// closed up from its first byte on.
+std::uint64_t WithoutByteAt(std::uint64_t word, unsigned bit) {
+  const std::uint64_t below = word & ((std::uint64_t{1} << bit) - 1);
+  return below | ((word >> 8) & (~std::uint64_t{0} << bit));
+}
+
+// Moves [in, end) down to `out` (out < in), leaving out every carriage
+// return; returns the end of what was kept. Where carriage returns are close
+// together, as in a file of short lines, eight bytes are taken at a time: a
+// word without one moves whole, a word with one as its seven other bytes,
+// closed up in the register, and a word with more byte by byte; each store
+// ends before the next word to be loaded, since out < in. Two words without
+// carriage return are taken as the start of a long run, whose end memchr finds.
+unsigned char* DropCarriageReturns(unsigned char* out, const unsigned char* in,
+                                   const unsigned char* end) {
+  while (end - in >= 16) {
+    std::uint64_t word;
+    std::memcpy(&word, in, 8);
+    const std::uint64_t returns = CarriageReturns(word);
+    if (returns == 0) {
+      std::uint64_t more;
+      std::memcpy(&more, in + 8, 8);
+      if (CarriageReturns(more) == 0) {
+        const auto* next = static_cast<const unsigned char*>(
+            std::memchr(in + 16, kCarriageReturn, static_cast<std::size_t>(end - in - 16)));
+        const unsigned char* const stop = next != nullptr ? next : end;
+        const auto run = static_cast<std::size_t>(stop - in);
+        std::memmove(out, in, run);
+        out += run;
+        in = stop + (next != nullptr ? 1 : 0);
+        continue;
+      }
+      std::memcpy(out, &word, 8);
+      out += 8;
+      in += 8;
+      continue;
+    }
+    if ((returns & (returns - 1)) == 0) {
+      const std::uint64_t closed =
+          WithoutByteAt(word, static_cast<unsigned>(__builtin_ctzll(returns)) & ~7u);
+      std::memcpy(out, &closed, 8);
+      out += 7;
+    } else {
+      for (unsigned k = 0; k < 8; ++k, word >>= 8) {
+        *out = static_cast<unsigned char>(word);
+        out += *out != kCarriageReturn;
+      }
+    }
+    in += 8;
+  }
+  for (; in < end; ++in) {
+    *out = *in;
+    out += *in != kCarriageReturn;
+  }
+  return out;
+}
+
 // Applies the text-mode rules to a block as read: cuts it at the first 0x1A
 // (setting *endOfText) and drops every carriage return. Returns the length
 // that is left.
@@ -21,21 +91,9 @@ std::size_t CleanBlock(unsigned char* block, std::size_t size, bool* endOfText) 
     size = static_cast<std::size_t>(static_cast<const unsigned char*>(stop) - block);
     *endOfText = true;
   }
-  unsigned char* const end = block + size;
-  unsigned char* cr = static_cast<unsigned char*>(std::memchr(block, kCarriageReturn, size));
+  auto* cr = static_cast<unsigned char*>(std::memchr(block, kCarriageReturn, size));
   if (cr == nullptr) return size;
-  // The runs between carriage returns move down, one move per run.
-  unsigned char* out = cr;
-  const unsigned char* in = cr + 1;
-  while (in < end) {
-    const auto* next = static_cast<const unsigned char*>(
-        std::memchr(in, kCarriageReturn, static_cast<std::size_t>(end - in)));
-    const std::size_t run = static_cast<std::size_t>((next != nullptr ? next : end) - in);
-    std::memmove(out, in, run);
-    out += run;
-    in += run + 1;
-  }
-  return static_cast<std::size_t>(out - block);
+  return static_cast<std::size_t>(DropCarriageReturns(cr, cr + 1, block + size) - block);
 }
 
 }  // namespace

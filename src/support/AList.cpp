@@ -28,11 +28,6 @@ AList::LObject* Walk(AList::LObject* node, int from, int to) {
 AList::AList()
     : last(nullptr), count(0), cursorPos(0), first(nullptr), cursor(nullptr), store_(nullptr) {}
 
-AList::LObject* AList::NewNode(LObject* next, LObject* prev, void* obj) {
-  if (store_ == nullptr) return new LObject{next, prev, obj};
-  return new (store_->Take(sizeof(LObject))) LObject{next, prev, obj};
-}
-
 void AList::FreeNode(LObject* node) {
   if (store_ == nullptr) {
     delete node;
@@ -73,17 +68,6 @@ void* AList::operator[](std::int16_t Index) const {
 }
 
 // Appending moves no element, so the cursor stays valid.
-std::int16_t AList::Add(void* obj) {
-  if (count == kMaxListCount) return -1;
-  LObject* node = NewNode(last, nullptr, obj);
-  if (last != nullptr) {
-    last->prev = node;
-  } else {
-    first = node;
-  }
-  last = node;
-  return count++;
-}
 
 void AList::Insert(std::int16_t index, void* obj) {
   if (count == kMaxListCount) return;

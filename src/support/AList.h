@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-namespace vardelk {
+#include "support/Limits.h"
+#include "support/Store.h"
 
-class Store;
+namespace vardelk {
 
 // Sort comparison: > 0 when the first object sorts after the second, 0 when
 // they sort equal, < 0 otherwise.
@@ -39,8 +40,18 @@ class AList {
   AList& operator=(const AList&) = delete;
 
   // The position of the new element; -1 (and nothing added) when the list
-  // already holds 32767 elements.
-  std::int16_t Add(void* obj);
+  // already holds 32767 elements. Inline: every pin a reader makes is added.
+  std::int16_t Add(void* obj) {
+    if (count == kMaxListCount) return -1;
+    LObject* node = NewNode(last, nullptr, obj);
+    if (last != nullptr) {
+      last->prev = node;
+    } else {
+      first = node;
+    }
+    last = node;
+    return count++;
+  }
   void Insert(std::int16_t index, void* obj);
   void* Remove(std::int16_t index);
   std::int16_t Remove(void* obj);
@@ -75,7 +86,10 @@ class AList {
   }
 
  private:
-  LObject* NewNode(LObject* next, LObject* prev, void* obj);
+  LObject* NewNode(LObject* next, LObject* prev, void* obj) {
+    if (store_ == nullptr) return new LObject{next, prev, obj};
+    return new (store_->Take(sizeof(LObject))) LObject{next, prev, obj};
+  }
   void FreeNode(LObject* node);
 
   LObject* first;

@@ -27,8 +27,23 @@ class LineScanner {
   // operator>>).
   bool Next(unsigned char** line, std::uint16_t* length);
 
- private:
+  // The most a line's first chunk can hold.
   static constexpr std::size_t kChunk = 255;
+  // For a reader that looks for the end of the next line itself: points *text
+  // at the characters held from the start of the next line, up to the end of
+  // its first chunk, and returns how many they are (0 once the lines have
+  // ended, and whenever the scanner must read on to know more). When a line
+  // feed is among them and no zero byte comes before it, the line is exactly
+  // the characters before it, and Skip takes it with its line feed; for any
+  // other line, Next must be used.
+  std::size_t Ahead(const unsigned char** text) const {
+    *text = bytes_.get() + at_;
+    const std::size_t held = done_ ? 0 : size_ - at_;
+    return held < kChunk ? held : kChunk;
+  }
+  void Skip(std::size_t count) { at_ += count; }
+
+ private:
   // What a line may need ahead of its start: past this, it is overlong.
   static constexpr std::size_t kLongestNeed = kMaxStringLength + 2 * kChunk;
   static constexpr std::size_t kBlock = 64 * 1024;

@@ -194,13 +194,17 @@ TString& TString::Assign(const unsigned char* text, std::uint16_t count) {
 
 TString& TString::AssignIn(Store& store, const unsigned char* text, std::uint16_t count) {
   ClrStr();
-  if (count == 0) return *this;
+  if (count > 0) std::memcpy(FillIn(store, count), text, count);
+  return *this;
+}
+
+unsigned char* TString::FillIn(Store& store, std::uint16_t count) {
+  if (count == 0) return nullptr;
   string = store.TakeText(std::size_t{count} + 1);
-  std::memcpy(string, text, count);
   string[count] = 0;
   leng = count;
   stored = true;
-  return *this;
+  return string;
 }
 
 void TString::insert(unsigned char chr, std::uint16_t index) { insert(chr, index, 1); }

@@ -57,6 +57,9 @@ class TString {
   TString& Assign(const unsigned char* text, std::uint16_t count);
   // The same, with a block carved from `store`, which must outlive the string.
   TString& AssignIn(Store& store, const unsigned char* text, std::uint16_t count);
+  // For a string that owns no block yet: count characters, carved from
+  // `store` and zero-terminated, for the caller to fill in; null for 0.
+  unsigned char* FillIn(Store& store, std::uint16_t count);
 
   void insert(unsigned char chr, std::uint16_t index);
   void insert(unsigned char chr, std::uint16_t index, std::uint16_t count);

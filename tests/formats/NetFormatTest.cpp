@@ -311,17 +311,35 @@ void ReadNetByHandlers(netlist& list, const std::string& text) {
   }
 }
 
+void ExpectTheSameAsByHandlers(const std::string& text) {
+  netlist scanned;
+  netlist byLine;
+  ReadNetText(scanned, text);
+  ReadNetByHandlers(byLine, text);
+  EXPECT_EQ(testing::ReaderState(scanned), testing::ReaderState(byLine)) << text;
+}
+
 TEST(NetReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
-  const char* const pieces[] = {"[",       "(",   "]",    ")",        "",       " ",
-                                "R1,R2",   "10k", "U1-2", " u3 - 4 ", "% note", "N1 % x",
-                                "C1-1 C2", "( ",  " ] ",  "NET 5",    "A-1",    "B/2"};
+  // Node lines with carriage returns, tabs, comments and a line longer than
+  // a chunk, which the reader takes another way than the common ones, and
+  // lines of one pin, of none and of several, with either separator or both.
+  static const std::string kLong = "X-" + std::string(300, 'y');
+  const char* const pieces[] = {
+      "[",    "(",        "]",      ")",      "",         " ",         "R1,R2",       "10k",
+      "U1-2", " u3 - 4 ", "% note", "N1 % x", "C1-1 C2",  "( ",        " ] ",         "NET 5",
+      "A-1",  "B/2",      "U5-6\r", "a\tb-1", "R7 -\r 8", "r9-%1",     kLong.c_str(), "A/B-C",
+      "-5",   "U9-",      "/",      ",",      ";X",       "U1-2,U3-4", "J1/A-3;"};
   for (std::uint32_t seed = 0; seed < 400; ++seed) {
-    const std::string text = testing::RandomLines(seed, pieces, 40);
-    netlist scanned;
-    netlist byLine;
-    ReadNetText(scanned, text);
-    ReadNetByHandlers(byLine, text);
-    EXPECT_EQ(testing::ReaderState(scanned), testing::ReaderState(byLine)) << text;
+    ExpectTheSameAsByHandlers(testing::RandomLines(seed, pieces, 40));
+  }
+}
+
+// A zero byte ends the text of its chunk, wherever it stands in a node line.
+TEST(NetReaderTest, ZeroBytesInNodeLines) {
+  using namespace std::string_literals;
+  for (const std::string& node : {"U1-2\0junk"s, "\0U1-2"s, "U1\0%-2"s, "U1-2%\0x"s,
+                                  "U1-" + std::string(260, '3') + "\0x"s}) {
+    ExpectTheSameAsByHandlers("(\nN1\n" + node + "\nU3-4\nU5-6\n)\n");
   }
 }
 

@@ -107,24 +107,27 @@ TEST_F(TextInTest, EndOfFileOnlyAfterTheReadThatFindsNothing) {
 
 TEST_F(TextInTest, LargeFilesAcrossBlocksMatchMemory) {
   // Carriage returns, line feeds and a late 0x1A spread over several blocks,
-  // with runs of carriage returns that fill whole blocks.
+  // with runs of carriage returns that fill whole blocks: now and then, and
+  // as close as in a file of short CR LF lines, two and three in a row.
   std::mt19937 rng(7);
-  std::string raw;
-  while (raw.size() < 3 * kBlock + 100) {
-    const int r = std::uniform_int_distribution<int>(0, 19)(rng);
-    raw += r == 0 ? '\r' : r == 1 ? '\n' : static_cast<char>('a' + r);
-  }
-  raw.insert(kBlock - 1, std::string(kBlock + 2, '\r'));
-  std::string withEnd = raw;
-  withEnd.insert(withEnd.size() - 50, "\x1A");
-  for (const std::string& bytes : {raw, withEnd}) {
-    TextIn file;
-    ASSERT_TRUE(file.Open(WriteFile(bytes).c_str()));
-    const std::string fromFile = ReadAll(file);
-    TextIn memory;
-    memory.OpenMemory(bytes);
-    EXPECT_EQ(fromFile, Expected(bytes));
-    EXPECT_EQ(ReadAll(memory), fromFile);
+  for (const int every : {20, 3}) {
+    std::string raw;
+    while (raw.size() < 3 * kBlock + 100) {
+      const int r = std::uniform_int_distribution<int>(0, every - 1)(rng);
+      raw += r == 0 ? '\r' : r == 1 ? '\n' : static_cast<char>('a' + r % 26);
+    }
+    raw.insert(kBlock - 1, std::string(kBlock + 2, '\r'));
+    std::string withEnd = raw;
+    withEnd.insert(withEnd.size() - 50, "\x1A");
+    for (const std::string& bytes : {raw, withEnd}) {
+      TextIn file;
+      ASSERT_TRUE(file.Open(WriteFile(bytes).c_str()));
+      const std::string fromFile = ReadAll(file);
+      TextIn memory;
+      memory.OpenMemory(bytes);
+      EXPECT_EQ(fromFile, Expected(bytes));
+      EXPECT_EQ(ReadAll(memory), fromFile);
+    }
   }
 }
 
