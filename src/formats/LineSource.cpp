@@ -75,9 +75,12 @@ enum PinLineByte : unsigned char {
   kDash,           // "-": a pin separator when there is no "/"
   kItemSeparator,  // "," or ";": the line holds more than one item
 };
+// `plain` is a byte's upper case when the pass just keeps it, 0 when it is
+// one of the others, whose `kind` then tells what it is.
 struct PinLineBytes {
+  unsigned char plain[256] = {};
   unsigned char kind[256] = {};
-  constexpr PinLineBytes() : kind() {
+  constexpr PinLineBytes() : plain(), kind() {
     for (int c = 0; c < 256; ++c) {
       if (kLineBytes.stops[c]) kind[c] = kLineStop;
     }
@@ -86,6 +89,10 @@ struct PinLineBytes {
     kind[static_cast<unsigned char>('-')] = kDash;
     kind[static_cast<unsigned char>(',')] = kItemSeparator;
     kind[static_cast<unsigned char>(';')] = kItemSeparator;
+    // Zero is a line stop, so no plain byte has 0 for its upper case.
+    for (int c = 0; c < 256; ++c) {
+      if (kind[c] == kPlainByte) plain[c] = kLineBytes.upper[c];
+    }
   }
 };
 constexpr PinLineBytes kPinLineBytes;
@@ -102,11 +109,12 @@ std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned
   bool one = true;
   for (; i < held; ++i) {
     const unsigned char c = text[i];
-    const unsigned char kind = kPinLineBytes.kind[c];
-    if (kind == kPlainByte) {
-      to[w++] = kLineBytes.upper[c];
+    const unsigned char plain = kPinLineBytes.plain[c];
+    if (plain != 0) {
+      to[w++] = plain;
       continue;
     }
+    const unsigned char kind = kPinLineBytes.kind[c];
     if (kind == kBlankByte) continue;
     if (kind == kLineStop) break;
     if (kind == kSlash && slash == kNotFound) slash = w;
