@@ -195,11 +195,6 @@ bool LineSource::NextWithoutBlanks(unsigned char** line, std::uint16_t* length) 
   return Prepared<true>(scratch_, line, length);
 }
 
-bool LineSource::NextWithoutBlanksAt(unsigned char* to, unsigned char** line,
-                                     std::uint16_t* length) {
-  return Prepared<true>(to, line, length);
-}
-
 std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
   unsigned char* const end = line + length;
   unsigned char* write = line;

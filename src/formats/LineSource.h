@@ -29,12 +29,11 @@ class LineSource {
   bool Next(unsigned char** line, std::uint16_t* length);
   // The same with its spaces left out (see RemoveBlanks).
   bool NextWithoutBlanks(unsigned char** line, std::uint16_t* length);
-  // NextWithoutBlanks, a common line written at `to`, which has room for
-  // kCommonLine bytes: then *line is `to`.
-  bool NextWithoutBlanksAt(unsigned char* to, unsigned char** line, std::uint16_t* length);
-  // The same for a line of pins, and what the pass found out about it: when
-  // *item is set, the line is one item, with its PinSeparator at *separator
-  // (kNotFound for none); otherwise its items are still to be found.
+  // NextWithoutBlanks for a line of pins, a common line written at `to`,
+  // which has room for kCommonLine bytes (then *line is `to`), and what the
+  // pass found out about it: when *item is set, the line is one item, with
+  // its PinSeparator at *separator (kNotFound for none); otherwise its items
+  // are still to be found.
   bool NextPinLineAt(unsigned char* to, unsigned char** line, std::uint16_t* length, bool* item,
                      std::uint16_t* separator);
 
