@@ -71,9 +71,8 @@ enum PinLineByte : unsigned char {
   kPlainByte = 0,
   kLineStop,       // a line feed, "%" or a zero byte: as for any line
   kBlankByte,      // left out
-  kSlash,          // "/": a pin separator
-  kDash,           // "-": a pin separator when there is no "/"
-  kItemSeparator,  // "," or ";": the line holds more than one item
+  kPinCandidate,   // shown to the PinSeparatorSearch
+  kItemSeparator,  // any other IsItemSeparator byte: the line holds more than one item
 };
 // `plain` is a byte's upper case when the pass just keeps it, 0 when it is
 // one of the others, whose `kind` then tells what it is.
@@ -82,15 +81,17 @@ struct PinLineBytes {
   unsigned char kind[256] = {};
   constexpr PinLineBytes() : plain(), kind() {
     for (int c = 0; c < 256; ++c) {
-      if (kLineBytes.stops[c]) kind[c] = kLineStop;
-    }
-    kind[static_cast<unsigned char>(' ')] = kBlankByte;
-    kind[static_cast<unsigned char>('/')] = kSlash;
-    kind[static_cast<unsigned char>('-')] = kDash;
-    kind[static_cast<unsigned char>(',')] = kItemSeparator;
-    kind[static_cast<unsigned char>(';')] = kItemSeparator;
-    // Zero is a line stop, so no plain byte has 0 for its upper case.
-    for (int c = 0; c < 256; ++c) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (kLineBytes.stops[c]) {
+        kind[c] = kLineStop;
+      } else if (byte == ' ') {
+        kind[c] = kBlankByte;
+      } else if (PinSeparatorSearch::IsCandidate(byte)) {
+        kind[c] = kPinCandidate;
+      } else if (IsItemSeparator(byte)) {
+        kind[c] = kItemSeparator;
+      }
+      // Zero is a line stop, so no plain byte has 0 for its upper case.
       if (kind[c] == kPlainByte) plain[c] = kLineBytes.upper[c];
     }
   }
@@ -98,14 +99,13 @@ struct PinLineBytes {
 constexpr PinLineBytes kPinLineBytes;
 
 // PrepareCommonLine<true> for a line of pins, which also tells whether the
-// line is one item (*item), and the place of its PinSeparator in the prepared
-// text.
+// line is one item of a list (*item), and the place of its PinSeparator in
+// the prepared text (kNotFound for none).
 std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned char* to,
                            std::uint16_t* kept, bool* item, std::uint16_t* separator) {
   std::size_t i = 0;
   std::size_t w = 0;
-  std::size_t slash = kNotFound;
-  std::size_t dash = kNotFound;
+  PinSeparatorSearch search;
   bool one = true;
   for (; i < held; ++i) {
     const unsigned char c = text[i];
@@ -117,15 +117,16 @@ std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned
     const unsigned char kind = kPinLineBytes.kind[c];
     if (kind == kBlankByte) continue;
     if (kind == kLineStop) break;
-    if (kind == kSlash && slash == kNotFound) slash = w;
-    if (kind == kDash && dash == kNotFound) dash = w;
+    to[w] = c;
+    if (kind == kPinCandidate) search.See(to + w);
     if (kind == kItemSeparator) one = false;
-    to[w++] = c;
+    ++w;
   }
   if (i == held) return 0;
   *kept = static_cast<std::uint16_t>(w);
   *item = one && w > 0;
-  *separator = static_cast<std::uint16_t>(slash != kNotFound ? slash : dash);
+  const unsigned char* const found = search.Found();
+  *separator = found != nullptr ? static_cast<std::uint16_t>(found - to) : kNotFound;
   if (text[i] == '\n') return i + 1;
   if (text[i] == '%') return PastComment(text, i + 1, held);
   return 0;

@@ -8,13 +8,11 @@ namespace vardelk {
 
 namespace {
 
-// The bytes that part the items of a list: space, comma and semicolon.
+// IsItemSeparator as a table, for the walks over a list.
 struct ItemSeparators {
   bool is[256] = {};
   constexpr ItemSeparators() : is() {
-    is[static_cast<unsigned char>(' ')] = true;
-    is[static_cast<unsigned char>(',')] = true;
-    is[static_cast<unsigned char>(';')] = true;
+    for (int c = 0; c < 256; ++c) is[c] = IsItemSeparator(static_cast<unsigned char>(c));
   }
 };
 constexpr ItemSeparators kItemSeparators;

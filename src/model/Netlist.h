@@ -34,6 +34,10 @@ constexpr std::int16_t kWriteFailed = -2;  // a write or the replacement failed
 class TextIn;
 class TextOut;
 
+// The bytes that part the items of a statement's item list: space, comma and
+// semicolon.
+constexpr bool IsItemSeparator(unsigned char c) { return c == ' ' || c == ',' || c == ';'; }
+
 // One item of a statement's item list that a reader has already found: where
 // it starts in the list and how long it is, and where its PinSeparator is,
 // from its start (kNotFound when it has none).
