@@ -157,14 +157,7 @@ TEST(AltReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
                                 "=",
                                 "; ;",
                                 "% N3 = K/9;"};
-  for (std::uint32_t seed = 0; seed < 400; ++seed) {
-    const std::string text = testing::RandomLines(seed, pieces, 40);
-    netlist scanned;
-    netlist byLine;
-    ReadAltText(scanned, text);
-    ReadAltByHandlers(byLine, text);
-    EXPECT_EQ(testing::ReaderState(scanned), testing::ReaderState(byLine)) << text;
-  }
+  testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadAltText, ReadAltByHandlers);
 }
 
 TEST(AltReaderTest, MissingFileCannotBeOpened) {

@@ -311,14 +311,6 @@ void ReadNetByHandlers(netlist& list, const std::string& text) {
   }
 }
 
-void ExpectTheSameAsByHandlers(const std::string& text) {
-  netlist scanned;
-  netlist byLine;
-  ReadNetText(scanned, text);
-  ReadNetByHandlers(byLine, text);
-  EXPECT_EQ(testing::ReaderState(scanned), testing::ReaderState(byLine)) << text;
-}
-
 TEST(NetReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
   // Node lines with carriage returns, tabs, comments and a line longer than
   // a chunk, which the reader takes another way than the common ones, and
@@ -329,9 +321,7 @@ TEST(NetReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
       "U1-2", " u3 - 4 ", "% note", "N1 % x", "C1-1 C2",  "( ",        " ] ",         "NET 5",
       "A-1",  "B/2",      "U5-6\r", "a\tb-1", "R7 -\r 8", "r9-%1",     kLong.c_str(), "A/B-C",
       "-5",   "U9-",      "/",      ",",      ";X",       "U1-2,U3-4", "J1/A-3;"};
-  for (std::uint32_t seed = 0; seed < 400; ++seed) {
-    ExpectTheSameAsByHandlers(testing::RandomLines(seed, pieces, 40));
-  }
+  testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadNetText, ReadNetByHandlers);
 }
 
 // A zero byte ends the text of its chunk, wherever it stands in a node line.
@@ -339,7 +329,8 @@ TEST(NetReaderTest, ZeroBytesInNodeLines) {
   using namespace std::string_literals;
   for (const std::string& node : {"U1-2\0junk"s, "\0U1-2"s, "U1\0%-2"s, "U1-2%\0x"s,
                                   "U1-" + std::string(260, '3') + "\0x"s}) {
-    ExpectTheSameAsByHandlers("(\nN1\n" + node + "\nU3-4\nU5-6\n)\n");
+    testing::ExpectTheSameAsByHandlers("(\nN1\n" + node + "\nU3-4\nU5-6\n)\n", ReadNetText,
+                                       ReadNetByHandlers);
   }
 }
 

@@ -116,14 +116,7 @@ TEST(WrlReaderTest, TheReaderLeavesWhatTheLineHandlerLeaves) {
   const char* const pieces[] = {"N1 U1-1 U2-2", "      U3-3  U4-4", "NET2", "  ",     "",
                                 " .X A-1 B-2",  ".Y  C-1",          "ab",   "% c",    "N3 % D-1",
                                 "    Z",        "LONGNAME A-1",     "u5-5", "       "};
-  for (std::uint32_t seed = 0; seed < 400; ++seed) {
-    const std::string text = testing::RandomLines(seed, pieces, 40);
-    netlist scanned;
-    netlist byLine;
-    ReadWrlText(scanned, text);
-    ReadWrlByHandler(byLine, text);
-    EXPECT_EQ(testing::ReaderState(scanned), testing::ReaderState(byLine)) << text;
-  }
+  testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadWrlText, ReadWrlByHandler);
 }
 
 TEST(WrlReaderTest, TheEndOfTheInputCompletesTheLastNet) {

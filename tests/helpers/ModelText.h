@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -73,6 +75,26 @@ std::string RandomLines(std::uint32_t seed, const char* const (&pieces)[N], int 
     if (i + 1 < count || random() % 2 == 0) text += "\n";
   }
   return text;
+}
+
+// Reading `text` with `read` leaves in a netlist what reading it with
+// `byHandlers` (line by line through the line handlers, as strings) leaves.
+template <typename Read, typename ByHandlers>
+void ExpectTheSameAsByHandlers(const std::string& text, Read read, ByHandlers byHandlers) {
+  netlist scanned;
+  netlist byLine;
+  read(scanned, text);
+  byHandlers(byLine, text);
+  EXPECT_EQ(ReaderState(scanned), ReaderState(byLine)) << text;
+}
+
+// The same for 400 random texts of up to 40 lines drawn from `pieces`.
+template <std::size_t N, typename Read, typename ByHandlers>
+void ExpectTheSameAsByHandlersOnRandomTexts(const char* const (&pieces)[N], Read read,
+                                            ByHandlers byHandlers) {
+  for (std::uint32_t seed = 0; seed < 400; ++seed) {
+    ExpectTheSameAsByHandlers(RandomLines(seed, pieces, 40), read, byHandlers);
+  }
 }
 
 }  // namespace vardelk::testing
