@@ -31,47 +31,64 @@ std::uint64_t WithoutByteAt(std::uint64_t word, unsigned bit) {
   return below | ((word >> 8) & (~std::uint64_t{0} << bit));
 }
 
+// Puts the bytes of `word` other than its carriage returns (`returns`, not
+// zero) at `out`; returns the end of what was put. A word with one is closed
+// up in the register and stored whole; the store ends before the next word to
+// be loaded, since out < in.
+unsigned char* PutWithoutReturns(unsigned char* out, std::uint64_t word, std::uint64_t returns) {
+  if ((returns & (returns - 1)) == 0) {
+    const std::uint64_t closed =
+        WithoutByteAt(word, static_cast<unsigned>(__builtin_ctzll(returns)) & ~7u);
+    std::memcpy(out, &closed, 8);
+    return out + 7;
+  }
+  for (unsigned k = 0; k < 8; ++k, word >>= 8) {
+    *out = static_cast<unsigned char>(word);
+    out += *out != kCarriageReturn;
+  }
+  return out;
+}
+
+// Moves the run from `in` up to the next carriage return, or to `end`, down
+// to *out in one move, and returns where the bytes after that carriage
+// return begin. [in, clean) is known to hold none.
+const unsigned char* MoveRun(unsigned char** out, const unsigned char* in,
+                             const unsigned char* clean, const unsigned char* end) {
+  const auto* next = static_cast<const unsigned char*>(
+      std::memchr(clean, kCarriageReturn, static_cast<std::size_t>(end - clean)));
+  const unsigned char* const stop = next != nullptr ? next : end;
+  const auto run = static_cast<std::size_t>(stop - in);
+  std::memmove(*out, in, run);
+  *out += run;
+  return next != nullptr ? stop + 1 : end;
+}
+
+// True when the second word from `in` holds no carriage return.
+bool NextWordClean(const unsigned char* in) {
+  std::uint64_t more;
+  std::memcpy(&more, in + 8, 8);
+  return CarriageReturns(more) == 0;
+}
+
 // Moves [in, end) down to `out` (out < in), leaving out every carriage
 // return; returns the end of what was kept. Where carriage returns are close
-// together, as in a file of short lines, eight bytes are taken at a time: a
-// word without one moves whole, a word with one as its seven other bytes,
-// closed up in the register, and a word with more byte by byte; each store
-// ends before the next word to be loaded, since out < in. Two words without
-// carriage return are taken as the start of a long run, whose end memchr finds.
+// together, as in a file of short lines, eight bytes are taken at a time.
+// Two words without carriage return are taken as the start of a long run,
+// which moves at once.
 unsigned char* DropCarriageReturns(unsigned char* out, const unsigned char* in,
                                    const unsigned char* end) {
   while (end - in >= 16) {
     std::uint64_t word;
     std::memcpy(&word, in, 8);
     const std::uint64_t returns = CarriageReturns(word);
-    if (returns == 0) {
-      std::uint64_t more;
-      std::memcpy(&more, in + 8, 8);
-      if (CarriageReturns(more) == 0) {
-        const auto* next = static_cast<const unsigned char*>(
-            std::memchr(in + 16, kCarriageReturn, static_cast<std::size_t>(end - in - 16)));
-        const unsigned char* const stop = next != nullptr ? next : end;
-        const auto run = static_cast<std::size_t>(stop - in);
-        std::memmove(out, in, run);
-        out += run;
-        in = stop + (next != nullptr ? 1 : 0);
-        continue;
-      }
+    if (returns != 0) {
+      out = PutWithoutReturns(out, word, returns);
+    } else if (NextWordClean(in)) {
+      in = MoveRun(&out, in, in + 16, end);
+      continue;
+    } else {
       std::memcpy(out, &word, 8);
       out += 8;
-      in += 8;
-      continue;
-    }
-    if ((returns & (returns - 1)) == 0) {
-      const std::uint64_t closed =
-          WithoutByteAt(word, static_cast<unsigned>(__builtin_ctzll(returns)) & ~7u);
-      std::memcpy(out, &closed, 8);
-      out += 7;
-    } else {
-      for (unsigned k = 0; k < 8; ++k, word >>= 8) {
-        *out = static_cast<unsigned char>(word);
-        out += *out != kCarriageReturn;
-      }
     }
     in += 8;
   }
