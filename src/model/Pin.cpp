@@ -13,19 +13,14 @@ std::int16_t pin::operator!=(const pin& obj2) const {
 namespace {
 
 // The device and namepin of the pin of token[0, length) with the given
-// separator, copied by `assign(field, text, count)`.
-template <typename Assign>
+// separator, on the heap.
 pin* Split(pin* made, const unsigned char* token, std::uint16_t length,
-           const unsigned char* separator, Assign assign) {
+           const unsigned char* separator) {
   if (separator == nullptr) return made;
   const auto before = static_cast<std::uint16_t>(separator - token);
-  assign(made->device, token, before);
-  assign(made->namepin, separator + 1, static_cast<std::uint16_t>(length - before - 1));
+  made->device.Assign(token, before);
+  made->namepin.Assign(separator + 1, static_cast<std::uint16_t>(length - before - 1));
   return made;
-}
-
-void OnHeap(TString& field, const unsigned char* text, std::uint16_t count) {
-  field.Assign(text, count);
 }
 
 }  // namespace
@@ -33,11 +28,11 @@ void OnHeap(TString& field, const unsigned char* text, std::uint16_t count) {
 // Only the text before a zero byte is searched.
 pin* CreatePin(const TString& pp) {
   const auto searched = static_cast<std::uint16_t>(std::strlen(pp.GetBuffer()));
-  return Split(new pin, pp.string, pp.leng, PinSeparator(pp.string, searched), OnHeap);
+  return Split(new pin, pp.string, pp.leng, PinSeparator(pp.string, searched));
 }
 
 pin* CreatePin(const unsigned char* token, std::uint16_t length) {
-  return Split(new pin, token, length, PinSeparator(token, length), OnHeap);
+  return Split(new pin, token, length, PinSeparator(token, length));
 }
 
 pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length) {
