@@ -1,9 +1,8 @@
-#include <fcntl.h>
 #include <sys/random.h>
-#include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/HostFile.h"
 #include "platform/RandomSource.h"
 
 namespace vardelk {
@@ -12,21 +11,15 @@ namespace {
 
 // The device, for kernels without the getrandom call.
 bool FromDevice(unsigned char* bytes, std::size_t count) {
-  int fd;
-  do {
-    fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
+  const HostHandle device = HostOpenForReading("/dev/urandom");
+  if (device == kNoHandle) return false;
   std::size_t got = 0;
   while (got < count) {
-    const ssize_t n = ::read(fd, bytes + got, count - got);
-    if (n > 0) {
-      got += static_cast<std::size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
+    const long n = HostRead(device, bytes + got, count - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  ::close(fd);
+  HostClose(device);
   return got == count;
 }
 
