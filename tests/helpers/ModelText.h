@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "helpers/StringText.h"
 #include "model/Netlist.h"
 #include "platform/TextIn.h"
 #include "support/TString.h"
 
 namespace vardelk::testing {
-
-inline std::string Str(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
 
 // A net as "NAME: D/P D/P ..." in list order.
 inline std::string NetText(const circuit& net) {

@@ -6,12 +6,13 @@
 #include <limits>
 #include <string>
 
+#include "helpers/StringText.h"
 #include "support/Conversions.h"
 
 namespace vardelk {
 namespace {
 
-std::string Text(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
+using testing::Str;
 
 TEST(ConversionsTest, DirStringKeepsThePathUpToItsLastBackslash) {
   struct Case {
@@ -30,28 +31,28 @@ TEST(ConversionsTest, DirStringKeepsThePathUpToItsLastBackslash) {
       {"A\\B\\C\\D", "A\\B\\C\\"},
       {"C:/WORK/A.NET", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Text(DirString(TString(c.path))), c.dir) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(Str(DirString(TString(c.path))), c.dir) << c.path;
 }
 
 TEST(ConversionsTest, FileAndExtensionStringsReturnThePath) {
   const TString path("C:\\WORK\\A.NET");
-  EXPECT_EQ(Text(FileString(path)), "C:\\WORK\\A.NET");
-  EXPECT_EQ(Text(ExtensionFileString(path)), "C:\\WORK\\A.NET");
+  EXPECT_EQ(Str(FileString(path)), "C:\\WORK\\A.NET");
+  EXPECT_EQ(Str(ExtensionFileString(path)), "C:\\WORK\\A.NET");
   EXPECT_NE(FileString(path).string, path.string);
 }
 
 TEST(ConversionsTest, IntegersToText) {
-  EXPECT_EQ(Text(IntToStr(0)), "0");
-  EXPECT_EQ(Text(IntToStr(7)), "7");
-  EXPECT_EQ(Text(IntToStr(-7)), "-7");
-  EXPECT_EQ(Text(IntToStr(1000)), "1000");
-  EXPECT_EQ(Text(IntToStr(std::numeric_limits<std::int16_t>::min())), "-32768");
-  EXPECT_EQ(Text(IntToStr(std::numeric_limits<std::int16_t>::max())), "32767");
-  EXPECT_EQ(Text(LongToStr(0)), "0");
-  EXPECT_EQ(Text(LongToStr(-1)), "-1");
-  EXPECT_EQ(Text(LongToStr(1234567890)), "1234567890");
-  EXPECT_EQ(Text(LongToStr(std::numeric_limits<std::int32_t>::min())), "-2147483648");
-  EXPECT_EQ(Text(LongToStr(std::numeric_limits<std::int32_t>::max())), "2147483647");
+  EXPECT_EQ(Str(IntToStr(0)), "0");
+  EXPECT_EQ(Str(IntToStr(7)), "7");
+  EXPECT_EQ(Str(IntToStr(-7)), "-7");
+  EXPECT_EQ(Str(IntToStr(1000)), "1000");
+  EXPECT_EQ(Str(IntToStr(std::numeric_limits<std::int16_t>::min())), "-32768");
+  EXPECT_EQ(Str(IntToStr(std::numeric_limits<std::int16_t>::max())), "32767");
+  EXPECT_EQ(Str(LongToStr(0)), "0");
+  EXPECT_EQ(Str(LongToStr(-1)), "-1");
+  EXPECT_EQ(Str(LongToStr(1234567890)), "1234567890");
+  EXPECT_EQ(Str(LongToStr(std::numeric_limits<std::int32_t>::min())), "-2147483648");
+  EXPECT_EQ(Str(LongToStr(std::numeric_limits<std::int32_t>::max())), "2147483647");
 }
 
 TEST(ConversionsTest, FloatToText) {
@@ -100,16 +101,16 @@ TEST(ConversionsTest, FloatToText) {
        "894743978977203369140625e-41"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Text(FloatToStr(c.value, c.prec)), c.text) << c.value << " prec " << c.prec;
+    EXPECT_EQ(Str(FloatToStr(c.value, c.prec)), c.text) << c.value << " prec " << c.prec;
   }
-  EXPECT_EQ(Text(FloatToStr(std::numeric_limits<float>::infinity(), 6)), "inf");
-  EXPECT_EQ(Text(FloatToStr(-std::numeric_limits<float>::infinity(), 6)), "-inf");
-  EXPECT_EQ(Text(FloatToStr(std::numeric_limits<float>::quiet_NaN(), 6)), "nan");
+  EXPECT_EQ(Str(FloatToStr(std::numeric_limits<float>::infinity(), 6)), "inf");
+  EXPECT_EQ(Str(FloatToStr(-std::numeric_limits<float>::infinity(), 6)), "-inf");
+  EXPECT_EQ(Str(FloatToStr(std::numeric_limits<float>::quiet_NaN(), 6)), "nan");
 }
 
 TEST(ConversionsTest, PrecisionZeroMeansSix) {
   for (float value : {2.5f, 3.14159265f, 1e-7f, 123456.789f, 9876543.0f, -0.001234567f}) {
-    EXPECT_EQ(Text(FloatToStr(value, 0)), Text(FloatToStr(value, 6))) << value;
+    EXPECT_EQ(Str(FloatToStr(value, 0)), Str(FloatToStr(value, 6))) << value;
   }
 }
 

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "helpers/StringText.h"
 #include "support/CurrentDirectory.h"
 
 namespace vardelk {
 namespace {
 
-std::string Text(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
+using testing::Str;
 
 std::string WorkingDir() {
   std::vector<char> buf(1 << 16);
@@ -45,10 +46,10 @@ class PosixCurrentDirTest : public ::testing::Test {
 
 TEST_F(PosixCurrentDirTest, WorkingDirectoryWithOneClosingSlash) {
   ASSERT_EQ(chdir(dir_.c_str()), 0);
-  EXPECT_EQ(Text(GetCurDir()), dir_ + "/");
+  EXPECT_EQ(Str(GetCurDir()), dir_ + "/");
   ASSERT_EQ(chdir("/"), 0);
-  EXPECT_EQ(Text(GetCurDir()), "/");
-  EXPECT_EQ(Text(GetCurDisk()), "/");
+  EXPECT_EQ(Str(GetCurDir()), "/");
+  EXPECT_EQ(Str(GetCurDisk()), "/");
 }
 
 TEST_F(PosixCurrentDirTest, PathsLongerThanPathMax) {
@@ -62,7 +63,7 @@ TEST_F(PosixCurrentDirTest, PathsLongerThanPathMax) {
     expected += "/" + name;
     ++depth;
   }
-  EXPECT_EQ(Text(GetCurDir()), expected + "/");
+  EXPECT_EQ(Str(GetCurDir()), expected + "/");
   for (; depth > 0; --depth) {
     ASSERT_EQ(chdir(".."), 0);
     ASSERT_EQ(rmdir(name.c_str()), 0);
@@ -75,8 +76,8 @@ TEST_F(PosixCurrentDirTest, AVanishedDirectoryGivesTheProcessRelativePrefix) {
   ASSERT_EQ(chdir(gone.c_str()), 0);
   ASSERT_EQ(rmdir(gone.c_str()), 0);
   ASSERT_TRUE(WorkingDir().empty()) << "the host still names the removed directory";
-  EXPECT_EQ(Text(GetCurDir()), "./");
-  EXPECT_EQ(Text(GetCurDisk()), "./");
+  EXPECT_EQ(Str(GetCurDir()), "./");
+  EXPECT_EQ(Str(GetCurDisk()), "./");
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "helpers/StringText.h"
 #include "support/CurrentDirectory.h"
 
 namespace vardelk {
 namespace {
 
-std::string Text(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
+using testing::Str;
 
 TEST(CurrentDirectoryTest, PrefixesOfHostDirectories) {
   const std::string deep = "C:\\" + std::string(70, 'd') + "\\" + std::string(70, 'e');
@@ -36,15 +37,15 @@ TEST(CurrentDirectoryTest, PrefixesOfHostDirectories) {
       {"/" + std::string(65532, 'x'), '/', "/" + std::string(65532, 'x') + "/"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Text(DirectoryPrefix(c.dir, c.separator)), c.prefix) << c.dir.substr(0, 80);
+    EXPECT_EQ(Str(DirectoryPrefix(c.dir, c.separator)), c.prefix) << c.dir.substr(0, 80);
   }
 }
 
 TEST(CurrentDirectoryTest, RootsOfPrefixes) {
-  EXPECT_EQ(Text(RootOf(TString("D:\\WORK\\NETS\\"), 3)), "D:\\");
-  EXPECT_EQ(Text(RootOf(TString("\\\\srv\\sh\\nets\\"), 9)), "\\\\srv\\sh\\");
-  EXPECT_EQ(Text(RootOf(TString("/home/nets/"), 1)), "/");
-  EXPECT_EQ(Text(RootOf(TString("./"), 0)), "./");
+  EXPECT_EQ(Str(RootOf(TString("D:\\WORK\\NETS\\"), 3)), "D:\\");
+  EXPECT_EQ(Str(RootOf(TString("\\\\srv\\sh\\nets\\"), 9)), "\\\\srv\\sh\\");
+  EXPECT_EQ(Str(RootOf(TString("/home/nets/"), 1)), "/");
+  EXPECT_EQ(Str(RootOf(TString("./"), 0)), "./");
 }
 
 }  // namespace

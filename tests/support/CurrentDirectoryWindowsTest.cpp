@@ -5,6 +5,7 @@
 #include <string>
 
 #include "helpers/ScratchDir.h"
+#include "helpers/StringText.h"
 #include "support/CurrentDirectory.h"
 
 namespace vardelk {
@@ -12,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Text(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
+using testing::Str;
 
 std::string Backslashed(std::string name) {
   std::replace(name.begin(), name.end(), '/', '\\');
@@ -50,15 +51,15 @@ TEST_F(WindowsCurrentDirTest, TheWholeDirectoryInDriveLetterForm) {
   ASSERT_GT(expected.size(), 63u);
   fs::create_directories(fs::u8path(expected));
   fs::current_path(fs::u8path(expected));
-  EXPECT_EQ(Text(GetCurDir()), expected + "\\");
-  EXPECT_EQ(Text(GetCurDisk()), expected.substr(0, 3));
+  EXPECT_EQ(Str(GetCurDir()), expected + "\\");
+  EXPECT_EQ(Str(GetCurDisk()), expected.substr(0, 3));
 }
 
 TEST_F(WindowsCurrentDirTest, TheRootOfADriveHasOneBackslash) {
   const std::string root = Backslashed(dir_).substr(0, 3);
   fs::current_path(fs::u8path(root));
-  EXPECT_EQ(Text(GetCurDir()), root);
-  EXPECT_EQ(Text(GetCurDisk()), root);
+  EXPECT_EQ(Str(GetCurDir()), root);
+  EXPECT_EQ(Str(GetCurDisk()), root);
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "helpers/StringText.h"
 #include "platform/TextIn.h"
 #include "support/TString.h"
 
 namespace vardelk {
 namespace {
 
-std::string Text(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
+using testing::Str;
 
 // Every line a reader gets from the bytes, read the way the readers loop.
 std::vector<std::string> ReadLines(const std::string& bytes) {
@@ -18,7 +19,7 @@ std::vector<std::string> ReadLines(const std::string& bytes) {
   in.OpenMemory(bytes);
   std::vector<std::string> lines;
   TString line;
-  while (in >> line) lines.push_back(Text(line));
+  while (in >> line) lines.push_back(Str(line));
   EXPECT_FALSE(in.overlong());
   EXPECT_EQ(line.Length(), 0) << "a failed read leaves the string empty";
   return lines;
@@ -87,7 +88,7 @@ TEST(LineInputTest, TheLongestLineIsDeliveredAndALongerOneIsRefused) {
   in.OpenMemory("A\n" + std::string(kMaxStringLength + 1, 'y') + "\nB\n");
   TString line;
   ASSERT_TRUE(in >> line);
-  EXPECT_EQ(Text(line), "A");
+  EXPECT_EQ(Str(line), "A");
   EXPECT_FALSE(in >> line);
   EXPECT_TRUE(in.overlong());
   EXPECT_TRUE(in.fail());
@@ -100,7 +101,7 @@ TEST(LineInputTest, TheEndOfTheStreamEmptiesTheStringAndFails) {
   in.OpenMemory("AB");
   TString line("old contents");
   ASSERT_TRUE(in >> line);
-  EXPECT_EQ(Text(line), "AB");
+  EXPECT_EQ(Str(line), "AB");
   EXPECT_TRUE(in.eof());
   EXPECT_FALSE(in >> line);
   EXPECT_TRUE(in.fail());

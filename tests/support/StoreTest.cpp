@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "helpers/StringText.h"
 #include "support/AList.h"
 #include "support/Store.h"
 #include "support/TString.h"
@@ -11,7 +12,7 @@
 namespace vardelk {
 namespace {
 
-std::string Text(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
+using testing::Str;
 
 // Blocks of many sizes, across several chunks and one larger than any chunk:
 // each is aligned as asked, none overlaps another, and each keeps what was
@@ -82,28 +83,28 @@ TEST(StoredTextTest, BehavesAsAHeapText) {
   TString s;
   s.AssignIn(store, reinterpret_cast<const unsigned char*>("U12"), 3);
   EXPECT_TRUE(s.stored);
-  EXPECT_EQ(Text(s), "U12");
+  EXPECT_EQ(Str(s), "U12");
   EXPECT_EQ(s.Pos('2'), 2);
   TString copy(s);
   EXPECT_FALSE(copy.stored);
-  EXPECT_EQ(Text(copy), "U12");
+  EXPECT_EQ(Str(copy), "U12");
   s.MakeUpChar('X', '1');  // in place: stays in the store
   EXPECT_TRUE(s.stored);
-  EXPECT_EQ(Text(s), "UX2");
+  EXPECT_EQ(Str(s), "UX2");
   s += "/14";
   EXPECT_FALSE(s.stored);
-  EXPECT_EQ(Text(s), "UX2/14");
+  EXPECT_EQ(Str(s), "UX2/14");
   TString other;
   other.AssignIn(store, reinterpret_cast<const unsigned char*>("AB"), 2);
   TString empty;
   empty.Change(other);
   EXPECT_TRUE(empty.stored);
   EXPECT_FALSE(other.stored);
-  EXPECT_EQ(Text(empty), "AB");
+  EXPECT_EQ(Str(empty), "AB");
   EXPECT_EQ(other.Length(), 0);
   empty.Delete(0, 1);
   EXPECT_FALSE(empty.stored);
-  EXPECT_EQ(Text(empty), "B");
+  EXPECT_EQ(Str(empty), "B");
   TString none;
   none.AssignIn(store, nullptr, 0);
   EXPECT_FALSE(none.stored);

@@ -4,13 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "helpers/StringText.h"
 #include "platform/TextOut.h"
 #include "support/TString.h"
 
 namespace vardelk {
 namespace {
 
-std::string Text(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
+using testing::Str;
 
 TString Bytes(const std::string& bytes) {
   return TString(reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -29,7 +30,7 @@ void ExpectEmptyForm(const TString& s) {
 }
 
 void ExpectHoldsBlock(const TString& s, const std::string& text) {
-  EXPECT_EQ(Text(s), text);
+  EXPECT_EQ(Str(s), text);
   EXPECT_NE(s.string, OwnLeng(s));
   EXPECT_EQ(s.string[s.Length()], 0);
 }
@@ -81,11 +82,11 @@ TEST(TStringTest, EveryEmptyingOperationReturnsToTheEmptyForm) {
 }
 
 TEST(TStringTest, ConstructionTakesTheRightCharacters) {
-  EXPECT_EQ(Text(TString("AB\0CD")), "AB");
-  EXPECT_EQ(Text(TString('x', 3)), "xxx");
+  EXPECT_EQ(Str(TString("AB\0CD")), "AB");
+  EXPECT_EQ(Str(TString('x', 3)), "xxx");
   const TString withZeros = Bytes(std::string("A\0B\0", 4));
   EXPECT_EQ(withZeros.Length(), 4);
-  EXPECT_EQ(Text(withZeros), std::string("A\0B\0", 4));
+  EXPECT_EQ(Str(withZeros), std::string("A\0B\0", 4));
   EXPECT_EQ(withZeros.string[4], 0);
   EXPECT_EQ(TString(static_cast<unsigned char>(0), 2).Length(), 2);
 }
@@ -103,17 +104,17 @@ TEST(TStringTest, CopiesAreDeep) {
   }
   copied[0] = 'X';
   assigned[1] = 'Y';
-  EXPECT_EQ(Text(original), "ABC");
-  EXPECT_EQ(Text(copied), "XBC");
-  EXPECT_EQ(Text(assigned), "AYC");
+  EXPECT_EQ(Str(original), "ABC");
+  EXPECT_EQ(Str(copied), "XBC");
+  EXPECT_EQ(Str(assigned), "AYC");
 }
 
 TEST(TStringTest, CopyKeepsEmbeddedZeros) {
   const TString source = Bytes(std::string("A\0B", 3));
   TString target("longer text");
   target = source;
-  EXPECT_EQ(Text(TString(source)), std::string("A\0B", 3));
-  EXPECT_EQ(Text(target), std::string("A\0B", 3));
+  EXPECT_EQ(Str(TString(source)), std::string("A\0B", 3));
+  EXPECT_EQ(Str(target), std::string("A\0B", 3));
 }
 
 TEST(TStringTest, MoveHandsOverTheBlockAndLeavesTheOwnEmptyForm) {
@@ -121,7 +122,7 @@ TEST(TStringTest, MoveHandsOverTheBlockAndLeavesTheOwnEmptyForm) {
   unsigned char* block = source.string;
   TString moved(std::move(source));
   EXPECT_EQ(moved.string, block);
-  EXPECT_EQ(Text(moved), "ABC");
+  EXPECT_EQ(Str(moved), "ABC");
   ExpectEmptyForm(source);
 
   TString target("XY");
@@ -144,9 +145,9 @@ TEST(TStringTest, SelfAssignmentChangesNothing) {
   TString& alias = s;
   s = alias;
   EXPECT_EQ(s.string, block);
-  EXPECT_EQ(Text(s), "ABC");
+  EXPECT_EQ(Str(s), "ABC");
   s = std::move(alias);
-  EXPECT_EQ(Text(s), "ABC");
+  EXPECT_EQ(Str(s), "ABC");
 
   TString empty;
   TString& emptyAlias = empty;
@@ -157,32 +158,32 @@ TEST(TStringTest, SelfAssignmentChangesNothing) {
 TEST(TStringTest, RangesInsideTheOwnBlockAreCopiedFirst) {
   TString appended("ABC");
   appended += appended;
-  EXPECT_EQ(Text(appended), "ABCABC");
+  EXPECT_EQ(Str(appended), "ABCABC");
 
   TString inserted("ABC");
   inserted.insert(inserted, 1);
-  EXPECT_EQ(Text(inserted), "AABCBC");
+  EXPECT_EQ(Str(inserted), "AABCBC");
 
   TString tail("ABCDE");
   tail = tail.GetBuffer() + 2;
-  EXPECT_EQ(Text(tail), "CDE");
+  EXPECT_EQ(Str(tail), "CDE");
 
   TString middle("ABCDE");
   middle.Assign(middle.string + 1, 3);
-  EXPECT_EQ(Text(middle), "BCD");
+  EXPECT_EQ(Str(middle), "BCD");
 
   TString grown("ABCDE");
   grown.Append(grown.string + 3, 2);
-  EXPECT_EQ(Text(grown), "ABCDEDE");
+  EXPECT_EQ(Str(grown), "ABCDEDE");
 
   TString textInserted("ABCDE");
   textInserted.insert(textInserted.GetBuffer() + 3, 0);
-  EXPECT_EQ(Text(textInserted), "DEABCDE");
+  EXPECT_EQ(Str(textInserted), "DEABCDE");
 
   // The terminating zero of the empty form is the string's own leng.
   TString empty;
   empty.Append(empty.string, 1);
-  EXPECT_EQ(Text(empty), std::string(1, '\0'));
+  EXPECT_EQ(Str(empty), std::string(1, '\0'));
 }
 
 TEST(TStringTest, SingleCharacterAssignment) {
@@ -209,10 +210,10 @@ TEST(TStringTest, InsertClampsTheIndexToTheEnd) {
   for (const Case& c : cases) {
     TString viaText(c.start);
     viaText.insert(c.text, c.index);
-    EXPECT_EQ(Text(viaText), c.expected) << c.start << " + " << c.text << " at " << c.index;
+    EXPECT_EQ(Str(viaText), c.expected) << c.start << " + " << c.text << " at " << c.index;
     TString viaString(c.start);
     viaString.insert(TString(c.text), c.index);
-    EXPECT_EQ(Text(viaString), c.expected) << c.start << " + " << c.text << " at " << c.index;
+    EXPECT_EQ(Str(viaString), c.expected) << c.start << " + " << c.text << " at " << c.index;
   }
 }
 
@@ -231,30 +232,30 @@ TEST(TStringTest, InsertCharacters) {
   TString s("AD");
   s.insert('B', 1);
   s.insert('C', 2, 1);
-  EXPECT_EQ(Text(s), "ABCD");
+  EXPECT_EQ(Str(s), "ABCD");
   s.insert('-', 2, 3);
-  EXPECT_EQ(Text(s), "AB---CD");
+  EXPECT_EQ(Str(s), "AB---CD");
   s.insert('Z', 200);
-  EXPECT_EQ(Text(s), "AB---CDZ");
+  EXPECT_EQ(Str(s), "AB---CDZ");
   s.insert(static_cast<unsigned char>(0), 0);
-  EXPECT_EQ(Text(s), std::string("\0AB---CDZ", 9));
+  EXPECT_EQ(Str(s), std::string("\0AB---CDZ", 9));
 }
 
 TEST(TStringTest, Concatenation) {
   const TString path("C:\\WORK");
   const TString withSlash = path + static_cast<unsigned char>('\\');
-  EXPECT_EQ(Text(withSlash), "C:\\WORK\\");
-  EXPECT_EQ(Text(path), "C:\\WORK");
-  EXPECT_EQ(Text(path + "\\A.NET"), "C:\\WORK\\A.NET");
-  EXPECT_EQ(Text(static_cast<unsigned char>('>') + path), ">C:\\WORK");
-  EXPECT_EQ(Text(TString() + static_cast<unsigned char>('x')), "x");
+  EXPECT_EQ(Str(withSlash), "C:\\WORK\\");
+  EXPECT_EQ(Str(path), "C:\\WORK");
+  EXPECT_EQ(Str(path + "\\A.NET"), "C:\\WORK\\A.NET");
+  EXPECT_EQ(Str(static_cast<unsigned char>('>') + path), ">C:\\WORK");
+  EXPECT_EQ(Str(TString() + static_cast<unsigned char>('x')), "x");
 
   TString s("A");
   s += "BC";
   s += TString("D");
   s += static_cast<unsigned char>('E');
   s.Append(reinterpret_cast<const unsigned char*>("F\0G"), 3);
-  EXPECT_EQ(Text(s), std::string("ABCDEF\0G", 8));
+  EXPECT_EQ(Str(s), std::string("ABCDEF\0G", 8));
   s += "\0H";
   EXPECT_EQ(s.Length(), 8);
 }
@@ -272,12 +273,12 @@ TEST(TStringTest, CopyStopsAtTheEnd) {
   const TString s("ABCDE");
   for (const Case& c : cases) {
     const TString part = s.Copy(c.index, c.count);
-    EXPECT_EQ(Text(part), c.expected) << c.index << "," << c.count;
+    EXPECT_EQ(Str(part), c.expected) << c.index << "," << c.count;
     if (part.Length() > 0) {
       EXPECT_NE(part.string, s.string);
     }
   }
-  EXPECT_EQ(Text(s), "ABCDE");
+  EXPECT_EQ(Str(s), "ABCDE");
 }
 
 TEST(TStringTest, DeleteStopsAtTheEnd) {
@@ -300,10 +301,10 @@ TEST(TStringTest, DeleteStopsAtTheEnd) {
 TEST(TStringTest, CutAtTheCommentCharacter) {
   TString comment("A = B; % note");
   comment.Delete(comment.Pos('%'), 65535);
-  EXPECT_EQ(Text(comment), "A = B; ");
+  EXPECT_EQ(Str(comment), "A = B; ");
   TString plain("A = B;");
   plain.Delete(plain.Pos('%'), 65535);
-  EXPECT_EQ(Text(plain), "A = B;");
+  EXPECT_EQ(Str(plain), "A = B;");
 }
 
 TEST(TStringTest, PosSearchesTheZeroTerminatedText) {
@@ -369,22 +370,22 @@ TEST(TStringTest, CompareNoCaseFoldsOnlyAsciiLetters) {
 TEST(TStringTest, CaseChangesTouchOnlyAsciiLetters) {
   TString upper = Bytes(std::string("a1z{\xE9`\0q", 8));
   upper.MakeUpper();
-  EXPECT_EQ(Text(upper), std::string("A1Z{\xE9`\0Q", 8));
+  EXPECT_EQ(Str(upper), std::string("A1Z{\xE9`\0Q", 8));
   TString lower("AZ@[\xC9q");
   lower.MakeLower();
-  EXPECT_EQ(Text(lower), "az@[\xC9q");
+  EXPECT_EQ(Str(lower), "az@[\xC9q");
 }
 
 TEST(TStringTest, MakeUpCharTakesTheNewCharacterFirst) {
   TString s("A;B;C");
   s.MakeUpChar(',', ';');
-  EXPECT_EQ(Text(s), "A,B,C");
+  EXPECT_EQ(Str(s), "A,B,C");
   TString swapped("A;B;C");
   swapped.MakeUpChar(';', ',');
-  EXPECT_EQ(Text(swapped), "A;B;C");
+  EXPECT_EQ(Str(swapped), "A;B;C");
   TString past = Bytes(std::string("; \0 ;", 5));
   past.MakeUpChar(',', ' ');
-  EXPECT_EQ(Text(past), std::string(";,\0,;", 5));
+  EXPECT_EQ(Str(past), std::string(";,\0,;", 5));
 }
 
 TEST(TStringTest, RemoveDropsEveryOccurrence) {
@@ -411,7 +412,7 @@ TEST(TStringTest, RemoveDropsEveryOccurrence) {
   for (const Case& c : cases) {
     TString s = Bytes(c.start);
     EXPECT_EQ(s.Remove(c.chr), c.removed) << c.start;
-    EXPECT_EQ(Text(s), c.expected) << c.start;
+    EXPECT_EQ(Str(s), c.expected) << c.start;
     EXPECT_EQ(s.string[s.Length()], 0);
   }
 }
@@ -428,7 +429,7 @@ TEST(TStringTest, RemoveSeriesCharCollapsesRuns) {
   for (const Case& c : cases) {
     TString s(c.start);
     s.RemoveSeriesChar(',');
-    EXPECT_EQ(Text(s), c.expected) << c.start;
+    EXPECT_EQ(Str(s), c.expected) << c.start;
     EXPECT_EQ(s.string[s.Length()], 0);
   }
 }
@@ -439,16 +440,16 @@ TEST(TStringTest, ReverseAndStringSet) {
   ExpectHoldsBlock(s, "DCBA");
   TString odd("ABC");
   odd.MakeReverse();
-  EXPECT_EQ(Text(odd), "CBA");
+  EXPECT_EQ(Str(odd), "CBA");
 
   TString set("ABCDE");
   set.StringSet(1, '*', 2);
-  EXPECT_EQ(Text(set), "A**DE");
+  EXPECT_EQ(Str(set), "A**DE");
   set.StringSet(3, '#', 65535);
-  EXPECT_EQ(Text(set), "A**##");
+  EXPECT_EQ(Str(set), "A**##");
   set.StringSet(5, '!', 1);
   set.StringSet(65535, '!', 1);
-  EXPECT_EQ(Text(set), "A**##");
+  EXPECT_EQ(Str(set), "A**##");
 }
 
 TEST(TStringTest, ChangeSwapsWithoutCopying) {
@@ -459,18 +460,18 @@ TEST(TStringTest, ChangeSwapsWithoutCopying) {
   a.Change(b);
   EXPECT_EQ(a.string, blockB);
   EXPECT_EQ(b.string, blockA);
-  EXPECT_EQ(Text(a), "XY");
-  EXPECT_EQ(Text(b), "ABC");
+  EXPECT_EQ(Str(a), "XY");
+  EXPECT_EQ(Str(b), "ABC");
 
   TString empty;
   empty.Change(a);
   EXPECT_EQ(empty.string, blockB);
-  EXPECT_EQ(Text(empty), "XY");
+  EXPECT_EQ(Str(empty), "XY");
   ExpectEmptyForm(a);
 
   b.Change(a);
   EXPECT_EQ(a.string, blockA);
-  EXPECT_EQ(Text(a), "ABC");
+  EXPECT_EQ(Str(a), "ABC");
   ExpectEmptyForm(b);
 
   TString c;
@@ -479,23 +480,23 @@ TEST(TStringTest, ChangeSwapsWithoutCopying) {
   ExpectEmptyForm(c);
 
   a.Change(a);
-  EXPECT_EQ(Text(a), "ABC");
+  EXPECT_EQ(Str(a), "ABC");
 }
 
 TEST(TStringTest, GrowAndShrinkKeepTheTerminatingZero) {
   TString s('a', 1000);
   s.insert("xyz", 500);
   EXPECT_EQ(s.Length(), 1003);
-  EXPECT_EQ(Text(s.Copy(499, 5)), "axyza");
+  EXPECT_EQ(Str(s.Copy(499, 5)), "axyza");
   s.Delete(0, 999);
-  EXPECT_EQ(Text(s), "aaaa");
+  EXPECT_EQ(Str(s), "aaaa");
   EXPECT_EQ(s.string[4], 0);
 
   TString longest('z', kMaxStringLength);
   EXPECT_EQ(longest.Length(), kMaxStringLength);
   EXPECT_EQ(longest.string[kMaxStringLength], 0);
   longest.Delete(1, 65535);
-  EXPECT_EQ(Text(longest), "z");
+  EXPECT_EQ(Str(longest), "z");
 }
 
 TEST(TStringTest, StreamOutputStopsAtTheFirstZero) {
