@@ -80,13 +80,16 @@ std::uint16_t HandleStatementLine(netlist& list, Items& items, const unsigned ch
     if (list.mode != kBetweenStatements && list.mode != kInStatement) {
       list.mode = kBetweenStatements;
     }
+    const unsigned char* semicolon = nullptr;
     if (list.mode == kBetweenStatements) {
       const unsigned char* equals = FindByte(at, end, '=');
       if (equals == nullptr) break;
-      SetName(list, items, at, equals, FindByte(equals + 1, end, ';') != nullptr);
+      semicolon = FindByte(equals + 1, end, ';');
+      SetName(list, items, at, equals, semicolon != nullptr);
       at = equals + 1;
+    } else {
+      semicolon = FindByte(at, end, ';');
     }
-    const unsigned char* semicolon = FindByte(at, end, ';');
     if (semicolon == nullptr) {
       if (items.Gather(at, static_cast<std::uint16_t>(end - at))) list.mode = kInStatement;
       break;
