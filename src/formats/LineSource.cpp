@@ -45,10 +45,9 @@ std::size_t PastComment(const unsigned char* text, std::size_t i, std::size_t he
 }
 
 // Prepares the common line at the start of text[0, held) into `to` in one
-// pass: returns the number of characters it takes, its line feed included,
-// and sets *kept to the length of its prepared text; 0 when text does not
-// start with a common line.
-template <bool dropBlanks>
+// pass, its blanks left out: returns the number of characters it takes, its
+// line feed included, and sets *kept to the length of its prepared text; 0
+// when text does not start with a common line.
 std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsigned char* to,
                               std::uint16_t* kept) {
   std::size_t i = 0;
@@ -57,7 +56,7 @@ std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsig
     const unsigned char c = text[i];
     if (kLineBytes.stops[c]) break;
     to[w] = kLineBytes.upper[c];
-    w += dropBlanks && c == ' ' ? 0 : 1;
+    w += c == ' ' ? 0 : 1;
   }
   if (i == held) return 0;
   *kept = static_cast<std::uint16_t>(w);
@@ -98,7 +97,7 @@ struct PinLineBytes {
 };
 constexpr PinLineBytes kPinLineBytes;
 
-// PrepareCommonLine<true> for a line of pins, which also tells whether the
+// PrepareCommonLine for a line of pins, which also tells whether the
 // line is one item of a list (*item), and the place of its PinSeparator in
 // the prepared text (kNotFound for none).
 std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned char* to,
@@ -149,18 +148,6 @@ bool LineSource::NextPinLineAt(unsigned char* to, unsigned char** line, std::uin
   return true;
 }
 
-template <bool dropBlanks>
-bool LineSource::Prepared(unsigned char* to, unsigned char** line, std::uint16_t* length) {
-  if (list_.fault != kNoFault) return false;
-  const unsigned char* text = nullptr;
-  const std::size_t held = lines_.Ahead(&text);
-  const std::size_t taken = PrepareCommonLine<dropBlanks>(text, held, to, length);
-  if (taken == 0) return PreparedInPlace<dropBlanks>(line, length);
-  lines_.Skip(taken);
-  *line = to;
-  return true;
-}
-
 // A short line is done in one pass; a longer one by a search for the comment
 // and a pass per change.
 template <bool dropBlanks>
@@ -193,7 +180,14 @@ bool LineSource::Next(unsigned char** line, std::uint16_t* length) {
 }
 
 bool LineSource::NextWithoutBlanks(unsigned char** line, std::uint16_t* length) {
-  return Prepared<true>(scratch_, line, length);
+  if (list_.fault != kNoFault) return false;
+  const unsigned char* text = nullptr;
+  const std::size_t held = lines_.Ahead(&text);
+  const std::size_t taken = PrepareCommonLine(text, held, scratch_, length);
+  if (taken == 0) return PreparedInPlace<true>(line, length);
+  lines_.Skip(taken);
+  *line = scratch_;
+  return true;
 }
 
 std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {

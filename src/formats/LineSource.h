@@ -42,8 +42,6 @@ class LineSource {
 
  private:
   template <bool dropBlanks>
-  bool Prepared(unsigned char* to, unsigned char** line, std::uint16_t* length);
-  template <bool dropBlanks>
   bool PreparedInPlace(unsigned char** line, std::uint16_t* length);
 
   LineScanner lines_;
