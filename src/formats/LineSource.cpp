@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/ShortLine.h"
+
 namespace vardelk {
 
 namespace {
@@ -44,12 +46,25 @@ std::size_t PastComment(const unsigned char* text, std::size_t i, std::size_t he
   return 0;
 }
 
+// A short line (see ShortLine) with no blank, "%" or zero byte before its line
+// feed is prepared by upper-casing it whole; `to` has room for its 16 bytes.
+bool IsPlainShortLine(const ShortLine& line) {
+  static constexpr unsigned char kNotPlain[] = {' ', '%', 0};
+  return line.Of(kNotPlain) == 0;
+}
+
 // Prepares the common line at the start of text[0, held) into `to` in one
 // pass, its blanks left out: returns the number of characters it takes, its
 // line feed included, and sets *kept to the length of its prepared text; 0
 // when text does not start with a common line.
 std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsigned char* to,
                               std::uint16_t* kept) {
+  ShortLine line;
+  if (line.Load(text, held) && IsPlainShortLine(line)) {
+    line.PutUpper(to);
+    *kept = line.Length();
+    return line.Length() + std::size_t{1};
+  }
   std::size_t i = 0;
   std::size_t w = 0;
   for (; i < held; ++i) {
@@ -102,6 +117,17 @@ constexpr PinLineBytes kPinLineBytes;
 // the prepared text (kNotFound for none).
 std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned char* to,
                            std::uint16_t* kept, bool* item, std::uint16_t* separator) {
+  ShortLine line;
+  if (line.Load(text, held) && IsPlainShortLine(line)) {
+    line.PutUpper(to);
+    *kept = line.Length();
+    *item = line.Length() > 0 && line.Of(kItemSeparators) == 0;
+    static constexpr unsigned char kSlash[] = {PinSeparatorSearch::kSlash};
+    static constexpr unsigned char kDash[] = {PinSeparatorSearch::kDash};
+    const int found = PinSeparatorSearch::FoundAmong(line.Of(kSlash), line.Of(kDash));
+    *separator = found >= 0 ? static_cast<std::uint16_t>(found) : kNotFound;
+    return line.Length() + std::size_t{1};
+  }
   std::size_t i = 0;
   std::size_t w = 0;
   PinSeparatorSearch search;

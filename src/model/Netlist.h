@@ -36,7 +36,13 @@ class TextOut;
 
 // The bytes that part the items of a statement's item list: space, comma and
 // semicolon.
-constexpr bool IsItemSeparator(unsigned char c) { return c == ' ' || c == ',' || c == ';'; }
+constexpr unsigned char kItemSeparators[] = {' ', ',', ';'};
+constexpr bool IsItemSeparator(unsigned char c) {
+  for (const unsigned char separator : kItemSeparators) {
+    if (c == separator) return true;
+  }
+  return false;
+}
 
 // One item of a statement's item list that a reader has already found: where
 // it starts in the list and how long it is, and where its PinSeparator is,

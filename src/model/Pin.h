@@ -29,13 +29,21 @@ class pin {
 // need to be shown.
 class PinSeparatorSearch {
  public:
-  static constexpr bool IsCandidate(unsigned char c) { return c == '/' || c == '-'; }
+  static constexpr unsigned char kSlash = '/';
+  static constexpr unsigned char kDash = '-';
+  static constexpr bool IsCandidate(unsigned char c) { return c == kSlash || c == kDash; }
   void See(const unsigned char* at) {
-    if (*at == '/') {
+    if (*at == kSlash) {
       if (slash_ == nullptr) slash_ = at;
-    } else if (*at == '-' && dash_ == nullptr) {
+    } else if (*at == kDash && dash_ == nullptr) {
       dash_ = at;
     }
+  }
+  // The same found at once from the places of a short token's slashes and
+  // dashes (bit i for its byte i): the separator's place, or -1 for none.
+  static int FoundAmong(std::uint32_t slashes, std::uint32_t dashes) {
+    const std::uint32_t first = slashes != 0 ? slashes : dashes;
+    return first != 0 ? __builtin_ctz(first) : -1;
   }
   bool Settled() const { return slash_ != nullptr; }
   const unsigned char* Found() const { return slash_ != nullptr ? slash_ : dash_; }

@@ -324,6 +324,21 @@ TEST(NetReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
   testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadNetText, ReadNetByHandlers);
 }
 
+// Short lines are prepared sixteen bytes at a time: every byte value (but the
+// end of text) at the start, middle and end of such lines, as a node, in the
+// net's name and in a component entry, with either separator before or after.
+TEST(NetReaderTest, EveryByteInShortLines) {
+  std::string text;
+  for (int c = 1; c < 256; ++c) {
+    if (c == 0x1A) continue;
+    const std::string b(1, static_cast<char>(c));
+    text += "[\nR" + b + "1\n" + b + "k\n]\n";
+    text += "(\nN" + b + "\n" + b + "U1-2\nU" + b + "/3\nA-" + b + "\nB-C/" + b + "\n";
+    text += "A" + b + "/-1\n" + std::string(13, 'x') + b + "\n)\n";
+  }
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+}
+
 // A zero byte ends the text of its chunk, wherever it stands in a node line.
 TEST(NetReaderTest, ZeroBytesInNodeLines) {
   using namespace std::string_literals;
