@@ -17,6 +17,9 @@ namespace vardelk {
 // no new block: the reader hands its text to onenet when it is done, so the
 // netlist is left as the line handlers leave it. A reader that finds the items
 // of its lines as it reads them hands them over with the text.
+//
+// A name given with AssignName (one without blanks) is held the same way in
+// place of namenet, until a net is made of it or namenet is wanted (Name()).
 struct NetlistItems {
   netlist& list;
 
@@ -24,6 +27,10 @@ struct NetlistItems {
   bool Gather(const unsigned char* text, std::uint16_t count) { return list.Gather(text, count); }
   void Assign(const unsigned char* text, std::uint16_t count) { list.onenet.Assign(text, count); }
   void Clear() { list.onenet.ClrStr(); }
+  void AssignName(const unsigned char* text, std::uint16_t count) {
+    list.namenet.Assign(text, count);
+  }
+  TString& Name() { return list.namenet; }
   void AddNet() { list.AddNet(); }
   void AddComp() { list.AddComp(); }
 };
@@ -33,6 +40,7 @@ class ReaderItems {
   explicit ReaderItems(netlist& list)
       : list_(list),
         text_(new unsigned char[kMaxStringLength + 1 + kTailRoom]),
+        name_(new unsigned char[kMaxStringLength]),
         length_(list.onenet.leng),
         allFound_(length_ == 0) {
     if (length_ > 0) std::memcpy(text_.get(), list.onenet.string, length_);
@@ -69,26 +77,54 @@ class ReaderItems {
     allFound_ = count == 0;
   }
   void Clear() { Assign(nullptr, 0); }
+  void AssignName(const unsigned char* text, std::uint16_t count) {
+    if (count > 0) std::memcpy(name_.get(), text, count);
+    nameLength_ = count;
+    nameHeld_ = true;
+  }
+  // namenet, with the name held put there first.
+  TString& Name() {
+    if (nameHeld_) PutNameHeld();
+    return list_.namenet;
+  }
   void AddNet() {
-    if (allFound_) {
-      list_.AddNetOfFound(text_.get(), found_.data(), found_.size());
+    if (nameHeld_) {
+      AddNetOfNameHeld();
     } else {
       list_.AddNetOf(text_.get(), length_);
     }
     Clear();
   }
   void AddComp() {
+    Name();
     list_.AddCompOf(text_.get(), length_);
     Clear();
   }
-  // Leaves the gathered text in onenet, where the line handlers keep it.
-  void HandOver() { list_.onenet.Assign(text_.get(), length_); }
+  // Leaves the gathered text in onenet and the name held in namenet, where
+  // the line handlers keep them.
+  void HandOver() {
+    list_.onenet.Assign(text_.get(), length_);
+    Name();
+  }
 
  private:
   bool Fits(std::uint16_t count) {
     if (static_cast<unsigned>(length_) + count + 1 <= kMaxStringLength) return true;
     list_.fault = kStatementTooLong;
     return false;
+  }
+
+  [[gnu::noinline]] void PutNameHeld() {
+    list_.namenet.Assign(name_.get(), nameLength_);
+    nameHeld_ = false;
+  }
+  [[gnu::noinline]] void AddNetOfNameHeld() {
+    if (allFound_) {
+      list_.AddNetOfFound(name_.get(), nameLength_, text_.get(), found_.data(), found_.size());
+      return;
+    }
+    PutNameHeld();
+    list_.AddNetOf(text_.get(), length_);
   }
 
   void Append(const unsigned char* text, std::uint16_t count) {
@@ -99,7 +135,10 @@ class ReaderItems {
 
   netlist& list_;
   std::unique_ptr<unsigned char[]> text_;
+  std::unique_ptr<unsigned char[]> name_;
   std::uint16_t length_;
+  std::uint16_t nameLength_ = 0;
+  bool nameHeld_ = false;
   // The items of the gathered text as found while gathering, when allFound_.
   std::vector<PinItem> found_;
   bool allFound_;

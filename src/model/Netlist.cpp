@@ -124,10 +124,10 @@ namespace {
 // caller hands to Take, added to the list once the items are done, unless the
 // statement broke a limit or has fewer than two pins.
 template <typename ForEachPin>
-void AddNetWith(netlist& list, ForEachPin forEachPin) {
-  list.namenet.Remove(' ');
+void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLength,
+                 ForEachPin forEachPin) {
   auto* net = list.store.Make<circuit>(&list.store);
-  net->name.AssignIn(list.store, list.namenet.string, list.namenet.leng);
+  net->name.AssignIn(list.store, name, nameLength);
   forEachPin([&](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
     if (net->Items.GetCount() == kMaxListCount) {
       list.fault = kTooManyPins;
@@ -150,14 +150,18 @@ void AddNetWith(netlist& list, ForEachPin forEachPin) {
 
 }  // namespace
 
+// The net is named by namenet without its blanks.
 std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) {
-  AddNetWith(*this, [&](auto take) { ForEachPinItem(items, count, take); });
+  namenet.Remove(' ');
+  AddNetNamed(*this, namenet.string, namenet.leng,
+              [&](auto take) { ForEachPinItem(items, count, take); });
   return 0;
 }
 
-std::int16_t netlist::AddNetOfFound(const unsigned char* items, const PinItem* found,
+std::int16_t netlist::AddNetOfFound(const unsigned char* name, std::uint16_t nameLength,
+                                    const unsigned char* items, const PinItem* found,
                                     std::size_t foundCount) {
-  AddNetWith(*this, [&](auto take) {
+  AddNetNamed(*this, name, nameLength, [&](auto take) {
     for (std::size_t i = 0; i < foundCount; ++i) {
       const unsigned char* token = items + found[i].start;
       const unsigned char* separator =

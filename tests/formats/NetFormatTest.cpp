@@ -146,6 +146,14 @@ TEST(NetReaderTest, StateAfterABlock) {
   EXPECT_EQ(open.mode, 1);
   EXPECT_EQ(Str(open.namenet), "N1");
   EXPECT_EQ(Str(open.onenet), "A-1 B-1 ");
+
+  // A component block that ends after its reference line leaves namenet
+  // empty, whatever net came before.
+  netlist cut;
+  ASSERT_EQ(ReadNetText(cut, "(\nN1\nA-1\nB-1\n)\n[\nR1\n"), 0);
+  EXPECT_EQ(cut.mode, 1);
+  EXPECT_EQ(Str(cut.namenet), "");
+  EXPECT_EQ(Str(cut.onenet), "R1");
 }
 
 TEST(NetReaderTest, EachReadStartsOutsideBlocksAndAppends) {
