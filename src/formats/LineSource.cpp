@@ -50,7 +50,7 @@ std::size_t PastComment(const unsigned char* text, std::size_t i, std::size_t he
 // feed is prepared by upper-casing it whole; `to` has room for its 16 bytes.
 bool IsPlainShortLine(const ShortLine& line) {
   static constexpr unsigned char kNotPlain[] = {' ', '%', 0};
-  return line.Of(kNotPlain) == 0;
+  return line.Found() && line.Of(kNotPlain) == 0;
 }
 
 // Prepares the common line at the start of text[0, held) into `to` in one
@@ -59,11 +59,13 @@ bool IsPlainShortLine(const ShortLine& line) {
 // when text does not start with a common line.
 std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsigned char* to,
                               std::uint16_t* kept) {
-  ShortLine line;
-  if (line.Load(text, held) && IsPlainShortLine(line)) {
-    line.PutUpper(to);
-    *kept = line.Length();
-    return line.Length() + std::size_t{1};
+  if (held >= ShortLine::kWidth) {
+    const ShortLine line(text);
+    if (IsPlainShortLine(line)) {
+      line.PutUpper(to);
+      *kept = line.Length();
+      return line.Length() + std::size_t{1};
+    }
   }
   std::size_t i = 0;
   std::size_t w = 0;
@@ -117,16 +119,18 @@ constexpr PinLineBytes kPinLineBytes;
 // the prepared text (kNotFound for none).
 std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned char* to,
                            std::uint16_t* kept, bool* item, std::uint16_t* separator) {
-  ShortLine line;
-  if (line.Load(text, held) && IsPlainShortLine(line)) {
-    line.PutUpper(to);
-    *kept = line.Length();
-    *item = line.Length() > 0 && line.Of(kItemSeparators) == 0;
-    static constexpr unsigned char kSlash[] = {PinSeparatorSearch::kSlash};
-    static constexpr unsigned char kDash[] = {PinSeparatorSearch::kDash};
-    const int found = PinSeparatorSearch::FoundAmong(line.Of(kSlash), line.Of(kDash));
-    *separator = found >= 0 ? static_cast<std::uint16_t>(found) : kNotFound;
-    return line.Length() + std::size_t{1};
+  if (held >= ShortLine::kWidth) {
+    const ShortLine line(text);
+    if (IsPlainShortLine(line)) {
+      line.PutUpper(to);
+      *kept = line.Length();
+      *item = line.Length() > 0 && line.Of(kItemSeparators) == 0;
+      static constexpr unsigned char kSlash[] = {PinSeparatorSearch::kSlash};
+      static constexpr unsigned char kDash[] = {PinSeparatorSearch::kDash};
+      const int found = PinSeparatorSearch::FoundAmong(line.Of(kSlash), line.Of(kDash));
+      *separator = found >= 0 ? static_cast<std::uint16_t>(found) : kNotFound;
+      return line.Length() + std::size_t{1};
+    }
   }
   std::size_t i = 0;
   std::size_t w = 0;
