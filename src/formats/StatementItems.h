@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "model/Netlist.h"
 #include "support/Limits.h"
@@ -60,11 +59,12 @@ class ReaderItems {
     Append(text, count);
     return true;
   }
-  // The same for a text that is one item with its PinSeparator at
-  // `separator` (kNotFound for none): AddNet then takes the items as found.
+  // The same for a text that is one item (count at least 1) with its
+  // PinSeparator at `separator` (kNotFound for none): AddNet then takes the
+  // items as found.
   bool GatherItem(const unsigned char* text, std::uint16_t count, std::uint16_t separator) {
     if (!Fits(count)) return false;
-    if (allFound_) found_.push_back(PinItem{length_, count, separator});
+    if (allFound_) found_[foundCount_++] = PinItem{length_, count, separator};
     Append(text, count);
     return true;
   }
@@ -73,7 +73,7 @@ class ReaderItems {
   void Assign(const unsigned char* text, std::uint16_t count) {
     if (count > 0) std::memcpy(text_.get(), text, count);
     length_ = count;
-    found_.clear();
+    foundCount_ = 0;
     allFound_ = count == 0;
   }
   void Clear() { Assign(nullptr, 0); }
@@ -120,7 +120,7 @@ class ReaderItems {
   }
   [[gnu::noinline]] void AddNetOfNameHeld() {
     if (allFound_) {
-      list_.AddNetOfFound(name_.get(), nameLength_, text_.get(), found_.data(), found_.size());
+      list_.AddNetOfFound(name_.get(), nameLength_, text_.get(), found_.get(), foundCount_);
       return;
     }
     PutNameHeld();
@@ -140,7 +140,9 @@ class ReaderItems {
   std::uint16_t nameLength_ = 0;
   bool nameHeld_ = false;
   // The items of the gathered text as found while gathering, when allFound_.
-  std::vector<PinItem> found_;
+  // Each item takes two characters of the text at least, its space included.
+  std::unique_ptr<PinItem[]> found_{new PinItem[kMaxStringLength / 2 + 1]};
+  std::size_t foundCount_ = 0;
   bool allFound_;
 };
 
