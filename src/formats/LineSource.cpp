@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/ShortLine.h"
+#include "support/SixteenBytes.h"
 
 namespace vardelk {
 
@@ -232,28 +233,15 @@ std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
 
 namespace {
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first byte is its lowest");
-
-// The blanks of eight bytes, each as the high bit of its byte.
-std::uint64_t Blanks(std::uint64_t word) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t x = word ^ 0x2020202020202020ULL;
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
 // The first position from `from` (at least 1) on where line[i - 1] and
-// line[i] are both blanks; `length` when there is none. Eight positions are
+// line[i] are both blanks; `length` when there is none. Sixteen positions are
 // looked at a time.
 std::uint16_t FirstDoubleBlank(const unsigned char* line, std::uint16_t from,
                                std::uint16_t length) {
   std::uint16_t i = from;
-  for (; i + 8 <= length; i = static_cast<std::uint16_t>(i + 8)) {
-    std::uint64_t before;
-    std::uint64_t at;
-    std::memcpy(&before, line + i - 1, 8);
-    std::memcpy(&at, line + i, 8);
-    const std::uint64_t pairs = Blanks(before) & Blanks(at);
-    if (pairs != 0) return static_cast<std::uint16_t>(i + __builtin_ctzll(pairs) / 8);
+  for (; i + SixteenBytes::kCount <= length; i = static_cast<std::uint16_t>(i + 16)) {
+    const std::uint32_t pairs = SixteenBytes(line + i - 1).Of(' ') & SixteenBytes(line + i).Of(' ');
+    if (pairs != 0) return static_cast<std::uint16_t>(i + __builtin_ctz(pairs));
   }
   for (; i < length; ++i) {
     if (line[i] == ' ' && line[i - 1] == ' ') return i;
