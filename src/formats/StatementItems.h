@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "formats/LineSource.h"
 #include "model/Netlist.h"
 #include "support/Limits.h"
 
@@ -17,8 +18,9 @@ namespace vardelk {
 // netlist is left as the line handlers leave it. A reader that finds the items
 // of its lines as it reads them hands them over with the text.
 //
-// A name given with AssignName (one without blanks) is held the same way in
-// place of namenet, until a net is made of it or namenet is wanted (Name()).
+// A name given with AssignName (one without blanks) or AssignNameAsRead is
+// held the same way in place of namenet, until a record is made of it or
+// namenet is wanted (Name()).
 struct NetlistItems {
   netlist& list;
 
@@ -29,9 +31,18 @@ struct NetlistItems {
   void AssignName(const unsigned char* text, std::uint16_t count) {
     list.namenet.Assign(text, count);
   }
+  void AssignNameAsRead(const unsigned char* text, std::uint16_t count) {
+    list.namenet.Assign(text, count);
+  }
   TString& Name() { return list.namenet; }
+  void LeadingDotToBlank() {
+    if (list.namenet[0] == '.') list.namenet[0] = ' ';
+  }
   void AddNet() { list.AddNet(); }
   void AddComp() { list.AddComp(); }
+  // A statement whose items are piece[0, count), with nothing gathered.
+  void AddNetOf(const unsigned char* piece, std::uint16_t count) { list.AddNetOf(piece, count); }
+  void AddCompOf(const unsigned char* piece, std::uint16_t count) { list.AddCompOf(piece, count); }
 };
 
 class ReaderItems {
@@ -81,6 +92,20 @@ class ReaderItems {
     if (count > 0) std::memcpy(name_.get(), text, count);
     nameLength_ = count;
     nameHeld_ = true;
+    nameBlanks_ = false;
+  }
+  void AssignNameAsRead(const unsigned char* text, std::uint16_t count) {
+    AssignName(text, count);
+    nameBlanks_ = true;
+  }
+  // The name's first character, when it is ".", becomes a blank.
+  void LeadingDotToBlank() {
+    if (!nameHeld_) {
+      NetlistItems{list_}.LeadingDotToBlank();
+    } else if (nameLength_ > 0 && name_[0] == '.') {
+      name_[0] = ' ';
+      nameBlanks_ = true;
+    }
   }
   // namenet, with the name held put there first.
   TString& Name() {
@@ -89,16 +114,30 @@ class ReaderItems {
   }
   void AddNet() {
     if (nameHeld_) {
-      AddNetOfNameHeld();
+      AddNetOfNameHeld(text_.get(), length_, allFound_);
     } else {
       list_.AddNetOf(text_.get(), length_);
     }
     Clear();
   }
   void AddComp() {
-    Name();
-    list_.AddCompOf(text_.get(), length_);
+    AddCompOf(text_.get(), length_);
     Clear();
+  }
+  void AddNetOf(const unsigned char* piece, std::uint16_t count) {
+    if (nameHeld_) {
+      AddNetOfNameHeld(piece, count, false);
+    } else {
+      list_.AddNetOf(piece, count);
+    }
+  }
+  void AddCompOf(const unsigned char* piece, std::uint16_t count) {
+    if (nameHeld_) {
+      DropNameBlanks();
+      list_.AddCompOf(name_.get(), nameLength_, piece, count);
+    } else {
+      list_.AddCompOf(piece, count);
+    }
   }
   // Leaves the gathered text in onenet and the name held in namenet, where
   // the line handlers keep them.
@@ -118,13 +157,22 @@ class ReaderItems {
     list_.namenet.Assign(name_.get(), nameLength_);
     nameHeld_ = false;
   }
-  [[gnu::noinline]] void AddNetOfNameHeld() {
-    if (allFound_) {
+  // A record takes the name without its blanks, as AddNet and AddComp take
+  // namenet, which keeps it so.
+  void DropNameBlanks() {
+    if (nameBlanks_) nameLength_ = RemoveBlanks(name_.get(), nameLength_);
+    nameBlanks_ = false;
+  }
+  // The net of the items items[0, count), or of those found when `found`,
+  // named by the name held.
+  [[gnu::noinline]] void AddNetOfNameHeld(const unsigned char* items, std::uint16_t count,
+                                          bool found) {
+    DropNameBlanks();
+    if (found) {
       list_.AddNetOfFound(name_.get(), nameLength_, text_.get(), found_.get(), foundCount_);
-      return;
+    } else {
+      list_.AddNetOf(name_.get(), nameLength_, items, count);
     }
-    PutNameHeld();
-    list_.AddNetOf(text_.get(), length_);
   }
 
   void Append(const unsigned char* text, std::uint16_t count) {
@@ -139,6 +187,7 @@ class ReaderItems {
   std::uint16_t length_;
   std::uint16_t nameLength_ = 0;
   bool nameHeld_ = false;
+  bool nameBlanks_ = false;  // the name held may have blanks
   // The items of the gathered text as found while gathering, when allFound_.
   // Each item takes two characters of the text at least, its space included.
   std::unique_ptr<PinItem[]> found_{new PinItem[kMaxStringLength / 2 + 1]};

@@ -181,8 +181,12 @@ void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLen
 // The net is named by namenet without its blanks.
 std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) {
   namenet.Remove(' ');
-  AddNetNamed(*this, namenet.string, namenet.leng,
-              [&](auto take) { ForEachPinItem(items, count, take); });
+  return AddNetOf(namenet.string, namenet.leng, items, count);
+}
+
+std::int16_t netlist::AddNetOf(const unsigned char* name, std::uint16_t nameLength,
+                               const unsigned char* items, std::uint16_t count) {
+  AddNetNamed(*this, name, nameLength, [&](auto take) { ForEachPinItem(items, count, take); });
   return 0;
 }
 
@@ -200,15 +204,21 @@ std::int16_t netlist::AddNetOfFound(const unsigned char* name, std::uint16_t nam
   return 0;
 }
 
+// The entries take namenet without its blanks.
 std::int16_t netlist::AddCompOf(const unsigned char* items, std::uint16_t count) {
   namenet.Remove(' ');
+  return AddCompOf(namenet.string, namenet.leng, items, count);
+}
+
+std::int16_t netlist::AddCompOf(const unsigned char* name, std::uint16_t nameLength,
+                                const unsigned char* items, std::uint16_t count) {
   ForEachItem(items, count, [&](const unsigned char* reference, std::uint16_t length) {
     if (TComp.GetCount() == kMaxListCount) {
       fault = kTooManyEntries;
       return false;
     }
     auto* entry = store.Make<CompName>();
-    entry->Comp.AssignIn(store, namenet.string, namenet.leng);
+    entry->Comp.AssignIn(store, name, nameLength);
     entry->Name.AssignIn(store, reference, length);
     TComp.Add(entry);
     return true;
