@@ -83,6 +83,29 @@ std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsig
   return 0;
 }
 
+// Prepares the common line at the start of text[0, held) where it stands, in
+// one pass sixteen bytes at a time: returns the number of characters it
+// takes, its line feed included, and sets *kept to the length of its
+// prepared text; 0 when text does not start with a common line whose line
+// feed is found that way. The bytes after its end in the last sixteen are
+// upper-cased too, which changes nothing: they are a comment, dropped text,
+// or lines that are upper-cased when they are read.
+std::size_t PrepareLineInPlace(unsigned char* text, std::size_t held, std::uint16_t* kept) {
+  static constexpr unsigned char kStops[] = {'\n', '%', 0};
+  for (std::size_t i = 0; i + SixteenBytes::kCount <= held; i += SixteenBytes::kCount) {
+    const SixteenBytes bytes(text + i);
+    bytes.PutUpper(text + i);
+    const std::uint32_t stops = bytes.Of(kStops);
+    if (stops == 0) continue;
+    const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(stops));
+    *kept = static_cast<std::uint16_t>(at);
+    if (text[at] == '\n') return at + 1;
+    if (text[at] == '%') return PastComment(text, at + 1, held);
+    return 0;
+  }
+  return 0;
+}
+
 // What a byte is to the pass over a line of pins.
 enum PinLineByte : unsigned char {
   kPlainByte = 0,
@@ -207,7 +230,13 @@ bool LineSource::PreparedInPlace(unsigned char** line, std::uint16_t* length) {
 // are a pin or a keyword, and prepared in the same pass that finds their end.
 bool LineSource::Next(unsigned char** line, std::uint16_t* length) {
   if (list_.fault != kNoFault) return false;
-  return PreparedInPlace<false>(line, length);
+  unsigned char* text = nullptr;
+  const std::size_t held = lines_.Ahead(&text);
+  const std::size_t taken = PrepareLineInPlace(text, held, length);
+  if (taken == 0) return PreparedInPlace<false>(line, length);
+  lines_.Skip(taken);
+  *line = text;
+  return true;
 }
 
 bool LineSource::NextWithoutBlanks(unsigned char** line, std::uint16_t* length) {

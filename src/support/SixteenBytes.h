@@ -49,11 +49,7 @@ class SixteenBytes {
   // Puts the 16 bytes at `to`, the letters a to z upper-cased.
   void PutUpper(unsigned char* to) const {
 #if defined(__SSE2__)
-    // a to z, and only they, move to the 26 lowest signed byte values.
-    const __m128i moved = _mm_add_epi8(bytes_, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
-    const __m128i lower = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
-    const __m128i upper = _mm_sub_epi8(bytes_, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), upper);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), Upper());
 #else
     for (int i = 0; i < kCount; ++i) {
       const unsigned char c = bytes_[i];
@@ -66,6 +62,12 @@ class SixteenBytes {
 #if defined(__SSE2__)
   __m128i Equal(unsigned char c) const {
     return _mm_cmpeq_epi8(bytes_, _mm_set1_epi8(static_cast<char>(c)));
+  }
+  __m128i Upper() const {
+    // a to z, and only they, move to the 26 lowest signed byte values.
+    const __m128i moved = _mm_add_epi8(bytes_, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+    const __m128i lower = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    return _mm_sub_epi8(bytes_, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
   }
 
   __m128i bytes_;
