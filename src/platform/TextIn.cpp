@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vardelk {
 
 namespace {
@@ -12,6 +16,56 @@ namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr unsigned char kEndOfText = 0x1A;
+// A block is read kLead bytes into the buffer, so that the bytes kept can be
+// put down in place that far behind the ones still to be read; the kTail
+// bytes after it may be read and written past a block's end.
+constexpr std::size_t kLead = 32;
+constexpr std::size_t kTail = 64;
+constexpr std::size_t kBufferSize = kLead + kBlockSize + kTail;
+
+#if defined(__SSE2__)
+
+// The carriage returns among the 16 bytes at `in`, as the bits of their
+// positions.
+unsigned ReturnsAt(const unsigned char* in) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i returns = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCarriageReturn));
+  return static_cast<unsigned>(_mm_movemask_epi8(returns));
+}
+
+void Copy16(unsigned char* out, const unsigned char* in) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+}
+
+// Puts the 16 bytes at `in` other than the carriage returns in `returns` at
+// `out`; returns the end of what was put. The bytes after each carriage
+// return are put down over it, 16 of them, the next one's after them. With
+// out at least 16 bytes behind in, no store reaches a byte not yet loaded:
+// each ends at or before the carriage return it closes up.
+unsigned char* PutWithoutReturns(unsigned char* out, const unsigned char* in, unsigned returns) {
+  Copy16(out, in);
+  unsigned dropped = 0;
+  for (; returns != 0; returns &= returns - 1, ++dropped) {
+    const auto at = static_cast<unsigned>(__builtin_ctz(returns));
+    Copy16(out + at - dropped, in + at + 1);
+  }
+  return out + 16 - dropped;
+}
+
+// Moves [in, end) down to `out` (out + kLead <= in), leaving out every
+// carriage return; returns the end of what was kept. Sixteen bytes are taken
+// at a time, the last ones read past `end` and left out.
+unsigned char* DropCarriageReturns(unsigned char* out, const unsigned char* in,
+                                   const unsigned char* end) {
+  for (; end - in >= 16; in += 16) out = PutWithoutReturns(out, in, ReturnsAt(in));
+  const auto left = static_cast<unsigned>(end - in);
+  if (left == 0) return out;
+  const unsigned returns = ReturnsAt(in) & ((1u << left) - 1);
+  return PutWithoutReturns(out, in, returns) - (16 - left);
+}
+
+#else
 
 // The bytes of `word` that are carriage returns, each as the high bit of its
 // byte; zero when it holds none.
@@ -99,18 +153,26 @@ unsigned char* DropCarriageReturns(unsigned char* out, const unsigned char* in,
   return out;
 }
 
-// Applies the text-mode rules to a block as read: cuts it at the first 0x1A
-// (setting *endOfText) and drops every carriage return. Returns the length
-// that is left.
-std::size_t CleanBlock(unsigned char* block, std::size_t size, bool* endOfText) {
+#endif  // __SSE2__
+
+// Applies the text-mode rules to a block as read, `size` bytes at
+// buffer + kLead: cuts it at the first 0x1A (setting *endOfText) and drops
+// every carriage return. Sets *begin to where what is left begins in the
+// buffer and returns where it ends.
+std::size_t CleanBlock(unsigned char* buffer, std::size_t size, bool* endOfText,
+                       std::size_t* begin) {
+  unsigned char* const block = buffer + kLead;
   const void* stop = std::memchr(block, kEndOfText, size);
   if (stop != nullptr) {
     size = static_cast<std::size_t>(static_cast<const unsigned char*>(stop) - block);
     *endOfText = true;
   }
-  auto* cr = static_cast<unsigned char*>(std::memchr(block, kCarriageReturn, size));
-  if (cr == nullptr) return size;
-  return static_cast<std::size_t>(DropCarriageReturns(cr, cr + 1, block + size) - block);
+  const auto* cr = static_cast<const unsigned char*>(std::memchr(block, kCarriageReturn, size));
+  *begin = cr == nullptr ? kLead : 0;
+  if (cr == nullptr) return kLead + size;
+  const auto before = static_cast<std::size_t>(cr - block);
+  std::memmove(buffer, block, before);
+  return static_cast<std::size_t>(DropCarriageReturns(buffer + before, cr, block + size) - buffer);
 }
 
 }  // namespace
@@ -145,7 +207,9 @@ void TextIn::Close() {
 }
 
 void TextIn::Start() {
-  if (buf_ == nullptr) buf_ = new unsigned char[kBlockSize];
+  // Zeroed once, so that the bytes read past a block's end are never
+  // undefined.
+  if (buf_ == nullptr) buf_ = new unsigned char[kBufferSize]();
   pos_ = 0;
   end_ = 0;
   ended_ = false;
@@ -177,11 +241,11 @@ void TextIn::OpenMemory(std::string bytes) {
 long TextIn::ReadBlock() {
   if (fromMemory_) {
     const std::size_t size = std::min(kBlockSize, memory_.size() - memoryPos_);
-    std::memcpy(buf_, memory_.data() + memoryPos_, size);
+    std::memcpy(buf_ + kLead, memory_.data() + memoryPos_, size);
     memoryPos_ += size;
     return static_cast<long>(size);
   }
-  return HostRead(file_, buf_, kBlockSize);
+  return HostRead(file_, buf_ + kLead, kBlockSize);
 }
 
 // Refills the buffer once it is used up; false when no character is left.
@@ -196,8 +260,8 @@ bool TextIn::Fill() {
       ended_ = true;
       break;
     }
-    end_ = CleanBlock(buf_, static_cast<std::size_t>(got), &ended_);
-    if (end_ > 0) return true;
+    end_ = CleanBlock(buf_, static_cast<std::size_t>(got), &ended_, &pos_);
+    if (end_ > pos_) return true;
   }
   return false;
 }
