@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vardelk {
 
 namespace {
@@ -12,6 +16,68 @@ namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr unsigned char kEndOfText = 0x1A;
+// A block is read kBlockAt bytes into the buffer and what is kept of it is
+// put down in place from kFront on, so at least kLag bytes behind the bytes
+// still to be read; the kFront bytes before it leave room for a pointer that
+// runs up to 16 bytes lower, and kTail bytes past a block's end may be read
+// and written.
+constexpr std::size_t kFront = 16;
+constexpr std::size_t kLag = 32;
+constexpr std::size_t kBlockAt = kFront + kLag;
+constexpr std::size_t kTail = 64;
+constexpr std::size_t kBufferSize = kBlockAt + kBlockSize + kTail;
+
+#if defined(__SSE2__)
+
+// The 16 bytes at `in`.
+__m128i Load16(const unsigned char* in) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+}
+
+void Store16(unsigned char* out, __m128i bytes) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+}
+
+// The carriage returns among `bytes`, as the bits of their positions.
+std::uint64_t ReturnsIn(__m128i bytes) {
+  const __m128i returns = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCarriageReturn));
+  return static_cast<unsigned>(_mm_movemask_epi8(returns));
+}
+
+// The position of the lowest bit of `bits` (not zero).
+std::size_t Lowest(std::uint64_t bits) { return static_cast<std::uint32_t>(__builtin_ctzll(bits)); }
+
+// Puts `bytes`, loaded from `in`, other than the carriage returns in
+// `returns` at `out`; returns the end of what was put. The 16 bytes after
+// each carriage return are put down over it, the next one's after them: out
+// moves one lower for each. With out at least 16 bytes behind in, no store
+// reaches a byte not yet loaded: each ends at or before the carriage return
+// it closes up.
+unsigned char* PutWithoutReturns(unsigned char* out, const unsigned char* in, __m128i bytes,
+                                 std::uint64_t returns) {
+  Store16(out, bytes);
+  for (; returns != 0; returns &= returns - 1) {
+    const std::size_t at = Lowest(returns);
+    Store16(out + at, Load16(in + at + 1));
+    --out;
+  }
+  return out + 16;
+}
+
+// Moves [in, end) down to `out` (out + kLag <= in), leaving out every
+// carriage return; returns the end of what was kept. Sixteen bytes are taken
+// at a time; the last ones run past `end`, over bytes set to zero there.
+unsigned char* DropCarriageReturns(unsigned char* out, const unsigned char* in,
+                                   unsigned char* end) {
+  Store16(end, _mm_setzero_si128());
+  for (; in < end; in += 16) {
+    const __m128i bytes = Load16(in);
+    out = PutWithoutReturns(out, in, bytes, ReturnsIn(bytes));
+  }
+  return out - (in - end);
+}
+
+#else
 
 // The bytes of `word` that are carriage returns, each as the high bit of its
 // byte; zero when it holds none.
@@ -99,18 +165,27 @@ unsigned char* DropCarriageReturns(unsigned char* out, const unsigned char* in,
   return out;
 }
 
-// Applies the text-mode rules to a block as read: cuts it at the first 0x1A
-// (setting *endOfText) and drops every carriage return. Returns the length
-// that is left.
-std::size_t CleanBlock(unsigned char* block, std::size_t size, bool* endOfText) {
+#endif  // __SSE2__
+
+// Applies the text-mode rules to a block as read, `size` bytes at
+// buffer + kBlockAt: cuts it at the first 0x1A (setting *endOfText) and drops
+// every carriage return. Sets *begin to where what is left begins in the
+// buffer and returns where it ends.
+std::size_t CleanBlock(unsigned char* buffer, std::size_t size, bool* endOfText,
+                       std::size_t* begin) {
+  unsigned char* const block = buffer + kBlockAt;
   const void* stop = std::memchr(block, kEndOfText, size);
   if (stop != nullptr) {
     size = static_cast<std::size_t>(static_cast<const unsigned char*>(stop) - block);
     *endOfText = true;
   }
-  auto* cr = static_cast<unsigned char*>(std::memchr(block, kCarriageReturn, size));
-  if (cr == nullptr) return size;
-  return static_cast<std::size_t>(DropCarriageReturns(cr, cr + 1, block + size) - block);
+  const auto* cr = static_cast<const unsigned char*>(std::memchr(block, kCarriageReturn, size));
+  *begin = cr == nullptr ? kBlockAt : kFront;
+  if (cr == nullptr) return kBlockAt + size;
+  const auto before = static_cast<std::size_t>(cr - block);
+  unsigned char* const kept = buffer + kFront;
+  std::memmove(kept, block, before);
+  return static_cast<std::size_t>(DropCarriageReturns(kept + before, cr, block + size) - buffer);
 }
 
 }  // namespace
@@ -145,7 +220,9 @@ void TextIn::Close() {
 }
 
 void TextIn::Start() {
-  if (buf_ == nullptr) buf_ = new unsigned char[kBlockSize];
+  // Zeroed once, so that the bytes read past a block's end are never
+  // undefined.
+  if (buf_ == nullptr) buf_ = new unsigned char[kBufferSize]();
   pos_ = 0;
   end_ = 0;
   ended_ = false;
@@ -177,11 +254,11 @@ void TextIn::OpenMemory(std::string bytes) {
 long TextIn::ReadBlock() {
   if (fromMemory_) {
     const std::size_t size = std::min(kBlockSize, memory_.size() - memoryPos_);
-    std::memcpy(buf_, memory_.data() + memoryPos_, size);
+    std::memcpy(buf_ + kBlockAt, memory_.data() + memoryPos_, size);
     memoryPos_ += size;
     return static_cast<long>(size);
   }
-  return HostRead(file_, buf_, kBlockSize);
+  return HostRead(file_, buf_ + kBlockAt, kBlockSize);
 }
 
 // Refills the buffer once it is used up; false when no character is left.
@@ -196,8 +273,8 @@ bool TextIn::Fill() {
       ended_ = true;
       break;
     }
-    end_ = CleanBlock(buf_, static_cast<std::size_t>(got), &ended_);
-    if (end_ > 0) return true;
+    end_ = CleanBlock(buf_, static_cast<std::size_t>(got), &ended_, &pos_);
+    if (end_ > pos_) return true;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/TextIn.h"
 
@@ -61,6 +62,137 @@ std::string Expected(const std::string& raw) {
     if (c != '\r') out += c;
   }
   return out;
+}
+
+// Everything the stream delivers through TakeBlock.
+std::string TakeAll(TextIn& in) {
+  std::string out;
+  const unsigned char* bytes = nullptr;
+  for (std::size_t got = in.TakeBlock(&bytes); got != 0; got = in.TakeBlock(&bytes)) {
+    out.append(reinterpret_cast<const char*>(bytes), got);
+  }
+  EXPECT_TRUE(in.eof());
+  return out;
+}
+
+// The bytes of a case as C escapes, for a failure message.
+std::string Shown(const std::string& raw) {
+  if (raw.size() > 200) return std::to_string(raw.size()) + " bytes";
+  std::string shown;
+  for (unsigned char c : raw) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+    } else {
+      shown += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
+    }
+  }
+  return shown;
+}
+
+// Reads each of `cases` from memory, character by character and block by
+// block, through one stream (so each case finds the bytes of the ones before
+// it behind its own), and checks what it delivers; stops at the first case
+// that fails.
+void ExpectTextMode(const std::vector<std::string>& cases) {
+  TextIn in;
+  for (const std::string& raw : cases) {
+    in.OpenMemory(raw);
+    EXPECT_EQ(ReadAll(in), Expected(raw)) << "read by get(): " << Shown(raw);
+    in.OpenMemory(raw);
+    EXPECT_EQ(TakeAll(in), Expected(raw)) << "read by TakeBlock(): " << Shown(raw);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+// `size` bytes without a carriage return, each unlike its neighbours.
+std::string Letters(std::size_t size) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789\nABCDEFGHIJKLMNOPQRST";
+  std::string text;
+  for (std::size_t i = 0; i < size; ++i) text += kLetters[i % (sizeof kLetters - 1)];
+  return text;
+}
+
+// `text` with `bytes` written over it from `at` on, as far as it reaches.
+std::string Over(std::string text, std::size_t at, const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size() && at + i < text.size(); ++i) text[at + i] = bytes[i];
+  return text;
+}
+
+TEST_F(TextInTest, CarriageReturnsAtEveryPlaceOfShortBlocks) {
+  std::vector<std::string> cases;
+  for (std::size_t size = 1; size <= 80; ++size) {
+    for (std::size_t at = 0; at < size; ++at) cases.push_back(Over(Letters(size), at, "\r"));
+  }
+  for (std::size_t size = 2; size <= 48; ++size) {
+    for (std::size_t first = 0; first < size; ++first) {
+      for (std::size_t second = first + 1; second < size; ++second) {
+        cases.push_back(Over(Over(Letters(size), first, "\r"), second, "\r"));
+      }
+    }
+  }
+  for (std::size_t run = 1; run <= 20; ++run) {
+    for (std::size_t at = 0; at < 48; ++at) {
+      cases.push_back(Over(Letters(48), at, std::string(run, '\r')));
+      cases.push_back(Over(Letters(at + run + 17), at, std::string(run, '\r')));
+    }
+  }
+  const std::string beside[] = {
+      std::string("\0\r\0", 3),
+      std::string("\r\0\r", 3),
+      std::string("\r\0\0\r\r\0", 6),
+      "\r\x1A",
+      "\r\r\x1A\r",
+      "\n\r\n\r\r\n",
+      "\r\n\r\n(\r\n)\r\n\r\n",
+  };
+  for (const std::string& bytes : beside) {
+    for (std::size_t at = 0; at < 40; ++at) cases.push_back(Over(Letters(40), at, bytes));
+  }
+  ExpectTextMode(cases);
+}
+
+TEST_F(TextInTest, CarriageReturnsAndEndOfTextAtTheBlockBoundary) {
+  std::vector<std::string> cases;
+  const std::string twoBlocks = Letters(kBlock + 40);
+  for (std::size_t at = kBlock - 20; at < kBlock + 20; ++at) {
+    cases.push_back(Over(twoBlocks, at, "\r"));
+  }
+  const struct {
+    std::size_t at;
+    std::string bytes;
+  } placed[] = {
+      {kBlock - 1, "\r\r"},   {kBlock - 3, "\r\r\r\r\r\r"},
+      {kBlock - 1, "\r\x1A"}, {kBlock - 2, "\r\r\x1A"},
+      {kBlock - 1, "\x1A\r"}, {kBlock - 1, std::string("\r\0", 2)},
+      {kBlock - 16, "\r"},    {kBlock, "\x1A"},
+      {kBlock - 1, "\r\n\r"},
+  };
+  for (const auto& p : placed) cases.push_back(Over(twoBlocks, p.at, p.bytes));
+  // A first block of carriage returns only, and one that ends in them.
+  cases.push_back(std::string(kBlock, '\r') + "ab\r\n");
+  cases.push_back(Letters(kBlock - 100) + std::string(100, '\r') + "\rz");
+  ExpectTextMode(cases);
+}
+
+TEST_F(TextInTest, RandomBlocksOfAFewBytesMatchTheReference) {
+  // Short blocks and a few of several 64 KiB blocks over the bytes the rules
+  // are about; an 0x1A in one of eight blocks, or about once in each.
+  std::mt19937 rng(11);
+  const char kBytes[] = {'a', '\r', '\n', '\0', '\x1A'};
+  std::vector<std::string> cases;
+  for (int i = 0; i < 3000; ++i) {
+    const bool longBlock = i % 100 == 0;
+    const int size =
+        std::uniform_int_distribution<int>(0, longBlock ? 3 * static_cast<int>(kBlock) : 300)(rng);
+    const int endOdds = i % 2 == 0 ? 8 * (size + 1) : size + 1;
+    std::string raw;
+    for (int k = 0; k < size; ++k) {
+      const bool end = std::uniform_int_distribution<int>(0, endOdds - 1)(rng) == 0;
+      raw += end ? kBytes[4] : kBytes[std::uniform_int_distribution<int>(0, 3)(rng)];
+    }
+    cases.push_back(raw);
+  }
+  ExpectTextMode(cases);
 }
 
 TEST_F(TextInTest, FileAndMemoryDeliverTheSameTextModeBytes) {
