@@ -262,15 +262,28 @@ std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
 
 namespace {
 
+// Where line[i - 1] and line[i] are both blanks among the sixteen positions
+// from i = at (at least 1), bit i - at for position i.
+std::uint32_t DoubleBlanks(const unsigned char* line, std::uint16_t at) {
+  return SixteenBytes(line + at - 1).Of(' ') & SixteenBytes(line + at).Of(' ');
+}
+
 // The first position from `from` (at least 1) on where line[i - 1] and
 // line[i] are both blanks; `length` when there is none. Sixteen positions are
-// looked at a time.
+// looked at a time, the last sixteen of the line at once.
 std::uint16_t FirstDoubleBlank(const unsigned char* line, std::uint16_t from,
                                std::uint16_t length) {
+  constexpr std::uint16_t kCount = SixteenBytes::kCount;
   std::uint16_t i = from;
-  for (; i + SixteenBytes::kCount <= length; i = static_cast<std::uint16_t>(i + 16)) {
-    const std::uint32_t pairs = SixteenBytes(line + i - 1).Of(' ') & SixteenBytes(line + i).Of(' ');
+  for (; i + kCount <= length; i = static_cast<std::uint16_t>(i + kCount)) {
+    const std::uint32_t pairs = DoubleBlanks(line, i);
     if (pairs != 0) return static_cast<std::uint16_t>(i + __builtin_ctz(pairs));
+  }
+  if (i < length && length > kCount) {
+    // The last sixteen positions, of which those before i are done.
+    const auto last = static_cast<std::uint16_t>(length - kCount);
+    const std::uint32_t pairs = DoubleBlanks(line, last) & ~PlacesBelow(i - last);
+    return pairs != 0 ? static_cast<std::uint16_t>(last + __builtin_ctz(pairs)) : length;
   }
   for (; i < length; ++i) {
     if (line[i] == ' ' && line[i - 1] == ' ') return i;
