@@ -31,15 +31,6 @@ std::int16_t BlockOpenedBy(const unsigned char* line, std::uint16_t length) {
   return kOutside;
 }
 
-// namenet becomes the type text with a space on either side.
-void SetTypeName(TString& namenet, const unsigned char* x, std::uint16_t n) {
-  namenet.ClrStr();
-  namenet.InsertBuff(0, static_cast<std::uint16_t>(n + 2));
-  namenet[0] = ' ';
-  std::memcpy(namenet.string + 1, x, n);
-  namenet[static_cast<std::uint16_t>(n + 1)] = ' ';
-}
-
 // One line of a component block, x[0, n) with its spaces left out.
 template <typename Items>
 void ComponentLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t n) {
@@ -49,7 +40,7 @@ void ComponentLine(netlist& list, Items& items, const unsigned char* x, std::uin
     case kReferenceLine:
       // An empty reference line ends the block at once (mode stays 0).
       if (n == 0) return;
-      items.Name().ClrStr();
+      items.AssignName(nullptr, 0);
       items.Assign(x, n);
       mode = kTypeLine;
       return;
@@ -60,7 +51,7 @@ void ComponentLine(netlist& list, Items& items, const unsigned char* x, std::uin
         list.fault = kStatementTooLong;
         return;
       }
-      SetTypeName(items.Name(), x, n);
+      items.AssignTypeName(x, n);
       items.AddComp();
       mode = kSkipToEnd;
       return;

@@ -18,9 +18,9 @@ namespace vardelk {
 // netlist is left as the line handlers leave it. A reader that finds the items
 // of its lines as it reads them hands them over with the text.
 //
-// A name given with AssignName (one without blanks) or AssignNameAsRead is
-// held the same way in place of namenet, until a record is made of it or
-// namenet is wanted (Name()).
+// The name of the statement (namenet), given with AssignName (one without
+// blanks), AssignNameAsRead or AssignTypeName, is held by a reader the same
+// way, and handed to namenet when the reading ends.
 struct NetlistItems {
   netlist& list;
 
@@ -34,7 +34,15 @@ struct NetlistItems {
   void AssignNameAsRead(const unsigned char* text, std::uint16_t count) {
     list.namenet.Assign(text, count);
   }
-  TString& Name() { return list.namenet; }
+  // The name becomes the type text x[0, n) with a space on either side.
+  void AssignTypeName(const unsigned char* x, std::uint16_t n) {
+    TString& namenet = list.namenet;
+    namenet.ClrStr();
+    namenet.InsertBuff(0, static_cast<std::uint16_t>(n + 2));
+    namenet[0] = ' ';
+    std::memcpy(namenet.string + 1, x, n);
+    namenet[static_cast<std::uint16_t>(n + 1)] = ' ';
+  }
   void LeadingDotToBlank() {
     if (list.namenet[0] == '.') list.namenet[0] = ' ';
   }
@@ -98,6 +106,16 @@ class ReaderItems {
     AssignName(text, count);
     nameBlanks_ = true;
   }
+  // The type text x[0, n) with a space on either side (n + 2 at most
+  // kMaxStringLength).
+  void AssignTypeName(const unsigned char* x, std::uint16_t n) {
+    name_[0] = ' ';
+    std::memcpy(name_.get() + 1, x, n);
+    name_[n + 1] = ' ';
+    nameLength_ = static_cast<std::uint16_t>(n + 2);
+    nameHeld_ = true;
+    nameBlanks_ = true;
+  }
   // The name's first character, when it is ".", becomes a blank.
   void LeadingDotToBlank() {
     if (!nameHeld_) {
@@ -106,11 +124,6 @@ class ReaderItems {
       name_[0] = ' ';
       nameBlanks_ = true;
     }
-  }
-  // namenet, with the name held put there first.
-  TString& Name() {
-    if (nameHeld_) PutNameHeld();
-    return list_.namenet;
   }
   void AddNet() {
     if (nameHeld_) {
@@ -143,7 +156,7 @@ class ReaderItems {
   // the line handlers keep them.
   void HandOver() {
     list_.onenet.Assign(text_.get(), length_);
-    Name();
+    if (nameHeld_) PutNameHeld();
   }
 
  private:
