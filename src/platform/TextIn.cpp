@@ -60,8 +60,8 @@ unsigned char* PutWithoutReturns(unsigned char* out, const unsigned char* in, __
                                  std::uint64_t returns) {
   Store16(out, bytes);
   std::uint64_t marked = returns | (((std::uint64_t{1} << kSlots) - 1) << 16);
-  // Where the bytes after the carriage return at 0 would go, for the
-  // carriage returns after the first kSlots.
+  // After the first kSlots, the bytes after a carriage return at `at` go to
+  // low + at.
   unsigned char* low = out - kSlots;
   for (int k = 0; k < kSlots; ++k, marked &= marked - 1) {
     const std::size_t at = Lowest(marked);
