@@ -27,12 +27,11 @@ const unsigned char* FindByte(const unsigned char* from, const unsigned char* en
 // ends on this line and nothing was gathered before it, nothing sees the name
 // before AddNet or AddComp removes its spaces, so they are left out at once.
 template <typename Items>
-void SetName(netlist& list, const Items& items, const unsigned char* from, const unsigned char* to,
-             bool endsHere) {
+void SetName(Items& items, const unsigned char* from, const unsigned char* to, bool endsHere) {
   constexpr std::size_t kShortName = 256;
   const auto count = static_cast<std::size_t>(to - from);
   if (!endsHere || items.Length() != 0 || count > kShortName) {
-    list.namenet.Assign(from, static_cast<std::uint16_t>(count));
+    items.AssignNameAsRead(from, static_cast<std::uint16_t>(count));
     return;
   }
   unsigned char name[kShortName];
@@ -40,15 +39,14 @@ void SetName(netlist& list, const Items& items, const unsigned char* from, const
   for (const unsigned char* c = from; c < to; ++c) {
     if (*c != ' ') name[kept++] = *c;
   }
-  list.namenet.Assign(name, static_cast<std::uint16_t>(kept));
+  items.AssignName(name, static_cast<std::uint16_t>(kept));
 }
 
 // Ends a statement with its last piece, piece[0, count): AddComp or AddNet,
 // on the piece itself when nothing was gathered before it. False, with the
 // fault set, when the statement is too long.
 template <typename Items>
-bool Complete(netlist& list, Items& items, const unsigned char* piece, std::uint16_t count,
-              bool parts) {
+bool Complete(Items& items, const unsigned char* piece, std::uint16_t count, bool parts) {
   if (items.Length() != 0 || count + 1u > kMaxStringLength) {
     if (!items.Gather(piece, count)) return false;
     if (parts) {
@@ -59,9 +57,9 @@ bool Complete(netlist& list, Items& items, const unsigned char* piece, std::uint
     return true;
   }
   if (parts) {
-    list.AddCompOf(piece, count);
+    items.AddCompOf(piece, count);
   } else {
-    list.AddNetOf(piece, count);
+    items.AddNetOf(piece, count);
   }
   return true;
 }
@@ -85,7 +83,7 @@ std::uint16_t HandleStatementLine(netlist& list, Items& items, const unsigned ch
       const unsigned char* equals = FindByte(at, end, '=');
       if (equals == nullptr) break;
       semicolon = FindByte(equals + 1, end, ';');
-      SetName(list, items, at, equals, semicolon != nullptr);
+      SetName(items, at, equals, semicolon != nullptr);
       at = equals + 1;
     } else {
       semicolon = FindByte(at, end, ';');
@@ -94,7 +92,7 @@ std::uint16_t HandleStatementLine(netlist& list, Items& items, const unsigned ch
       if (items.Gather(at, static_cast<std::uint16_t>(end - at))) list.mode = kInStatement;
       break;
     }
-    if (!Complete(list, items, at, static_cast<std::uint16_t>(semicolon - at), parts)) break;
+    if (!Complete(items, at, static_cast<std::uint16_t>(semicolon - at), parts)) break;
     at = semicolon + 1;
     list.mode = kBetweenStatements;
     if (list.fault != kNoFault) break;

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/ShortLine.h"
+#include "support/SixteenBytes.h"
+
 namespace vardelk {
 
 namespace {
@@ -44,12 +47,27 @@ std::size_t PastComment(const unsigned char* text, std::size_t i, std::size_t he
   return 0;
 }
 
+// A short line (see ShortLine) with no blank, "%" or zero byte before its line
+// feed is prepared by upper-casing it whole; `to` has room for its 16 bytes.
+bool IsPlainShortLine(const ShortLine& line) {
+  static constexpr unsigned char kNotPlain[] = {' ', '%', 0};
+  return line.Found() && line.Of(kNotPlain) == 0;
+}
+
 // Prepares the common line at the start of text[0, held) into `to` in one
 // pass, its blanks left out: returns the number of characters it takes, its
 // line feed included, and sets *kept to the length of its prepared text; 0
 // when text does not start with a common line.
 std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsigned char* to,
                               std::uint16_t* kept) {
+  if (held >= ShortLine::kWidth) {
+    const ShortLine line(text);
+    if (IsPlainShortLine(line)) {
+      line.PutUpper(to);
+      *kept = line.Length();
+      return line.Length() + std::size_t{1};
+    }
+  }
   std::size_t i = 0;
   std::size_t w = 0;
   for (; i < held; ++i) {
@@ -62,6 +80,29 @@ std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsig
   *kept = static_cast<std::uint16_t>(w);
   if (text[i] == '\n') return i + 1;
   if (text[i] == '%') return PastComment(text, i + 1, held);
+  return 0;
+}
+
+// Prepares the common line at the start of text[0, held) where it stands, in
+// one pass sixteen bytes at a time: returns the number of characters it
+// takes, its line feed included, and sets *kept to the length of its
+// prepared text; 0 when text does not start with a common line whose line
+// feed is found that way. The bytes after its end in the last sixteen are
+// upper-cased too, which changes nothing: they are a comment, dropped text,
+// or lines that are upper-cased when they are read.
+std::size_t PrepareLineInPlace(unsigned char* text, std::size_t held, std::uint16_t* kept) {
+  static constexpr unsigned char kStops[] = {'\n', '%', 0};
+  for (std::size_t i = 0; i + SixteenBytes::kCount <= held; i += SixteenBytes::kCount) {
+    const SixteenBytes bytes(text + i);
+    bytes.PutUpper(text + i);
+    const std::uint32_t stops = bytes.Of(kStops);
+    if (stops == 0) continue;
+    const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(stops));
+    *kept = static_cast<std::uint16_t>(at);
+    if (text[at] == '\n') return at + 1;
+    if (text[at] == '%') return PastComment(text, at + 1, held);
+    return 0;
+  }
   return 0;
 }
 
@@ -102,6 +143,19 @@ constexpr PinLineBytes kPinLineBytes;
 // the prepared text (kNotFound for none).
 std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned char* to,
                            std::uint16_t* kept, bool* item, std::uint16_t* separator) {
+  if (held >= ShortLine::kWidth) {
+    const ShortLine line(text);
+    if (IsPlainShortLine(line)) {
+      line.PutUpper(to);
+      *kept = line.Length();
+      *item = line.Length() > 0 && line.Of(kItemSeparators) == 0;
+      static constexpr unsigned char kSlash[] = {PinSeparatorSearch::kSlash};
+      static constexpr unsigned char kDash[] = {PinSeparatorSearch::kDash};
+      const int found = PinSeparatorSearch::FoundAmong(line.Of(kSlash), line.Of(kDash));
+      *separator = found >= 0 ? static_cast<std::uint16_t>(found) : kNotFound;
+      return line.Length() + std::size_t{1};
+    }
+  }
   std::size_t i = 0;
   std::size_t w = 0;
   PinSeparatorSearch search;
@@ -176,7 +230,13 @@ bool LineSource::PreparedInPlace(unsigned char** line, std::uint16_t* length) {
 // are a pin or a keyword, and prepared in the same pass that finds their end.
 bool LineSource::Next(unsigned char** line, std::uint16_t* length) {
   if (list_.fault != kNoFault) return false;
-  return PreparedInPlace<false>(line, length);
+  unsigned char* text = nullptr;
+  const std::size_t held = lines_.Ahead(&text);
+  const std::size_t taken = PrepareLineInPlace(text, held, length);
+  if (taken == 0) return PreparedInPlace<false>(line, length);
+  lines_.Skip(taken);
+  *line = text;
+  return true;
 }
 
 bool LineSource::NextWithoutBlanks(unsigned char** line, std::uint16_t* length) {
@@ -202,28 +262,28 @@ std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
 
 namespace {
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first byte is its lowest");
-
-// The blanks of eight bytes, each as the high bit of its byte.
-std::uint64_t Blanks(std::uint64_t word) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t x = word ^ 0x2020202020202020ULL;
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
+// Where line[i - 1] and line[i] are both blanks among the sixteen positions
+// from i = at (at least 1), bit i - at for position i.
+std::uint32_t DoubleBlanks(const unsigned char* line, std::uint16_t at) {
+  return SixteenBytes(line + at - 1).Of(' ') & SixteenBytes(line + at).Of(' ');
 }
 
 // The first position from `from` (at least 1) on where line[i - 1] and
-// line[i] are both blanks; `length` when there is none. Eight positions are
-// looked at a time.
+// line[i] are both blanks; `length` when there is none. Sixteen positions are
+// looked at a time, the last sixteen of the line at once.
 std::uint16_t FirstDoubleBlank(const unsigned char* line, std::uint16_t from,
                                std::uint16_t length) {
+  constexpr std::uint16_t kCount = SixteenBytes::kCount;
   std::uint16_t i = from;
-  for (; i + 8 <= length; i = static_cast<std::uint16_t>(i + 8)) {
-    std::uint64_t before;
-    std::uint64_t at;
-    std::memcpy(&before, line + i - 1, 8);
-    std::memcpy(&at, line + i, 8);
-    const std::uint64_t pairs = Blanks(before) & Blanks(at);
-    if (pairs != 0) return static_cast<std::uint16_t>(i + __builtin_ctzll(pairs) / 8);
+  for (; i + kCount <= length; i = static_cast<std::uint16_t>(i + kCount)) {
+    const std::uint32_t pairs = DoubleBlanks(line, i);
+    if (pairs != 0) return static_cast<std::uint16_t>(i + __builtin_ctz(pairs));
+  }
+  if (i < length && length > kCount) {
+    // The last sixteen positions, of which those before i are done.
+    const auto last = static_cast<std::uint16_t>(length - kCount);
+    const std::uint32_t pairs = DoubleBlanks(line, last) & ~PlacesBelow(i - last);
+    return pairs != 0 ? static_cast<std::uint16_t>(last + __builtin_ctz(pairs)) : length;
   }
   for (; i < length; ++i) {
     if (line[i] == ' ' && line[i - 1] == ' ') return i;

@@ -49,7 +49,7 @@ void ComponentLine(netlist& list, Items& items, const unsigned char* x, std::uin
     case kReferenceLine:
       // An empty reference line ends the block at once (mode stays 0).
       if (n == 0) return;
-      list.namenet.ClrStr();
+      items.Name().ClrStr();
       items.Assign(x, n);
       mode = kTypeLine;
       return;
@@ -60,7 +60,7 @@ void ComponentLine(netlist& list, Items& items, const unsigned char* x, std::uin
         list.fault = kStatementTooLong;
         return;
       }
-      SetTypeName(list.namenet, x, n);
+      SetTypeName(items.Name(), x, n);
       items.AddComp();
       mode = kSkipToEnd;
       return;
@@ -93,7 +93,7 @@ void NetLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t 
   }
   // An empty net-name line ends the block at once (mode stays 0).
   if (n == 0) return;
-  list.namenet.Assign(x, n);
+  items.AssignName(x, n);
   items.Clear();
   mode = kNodeLines;
 }

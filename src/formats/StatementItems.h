@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
+#include "formats/LineSource.h"
 #include "model/Netlist.h"
 #include "support/Limits.h"
 
@@ -17,6 +17,10 @@ namespace vardelk {
 // no new block: the reader hands its text to onenet when it is done, so the
 // netlist is left as the line handlers leave it. A reader that finds the items
 // of its lines as it reads them hands them over with the text.
+//
+// A name given with AssignName (one without blanks) or AssignNameAsRead is
+// held the same way in place of namenet, until a record is made of it or
+// namenet is wanted (Name()).
 struct NetlistItems {
   netlist& list;
 
@@ -24,8 +28,21 @@ struct NetlistItems {
   bool Gather(const unsigned char* text, std::uint16_t count) { return list.Gather(text, count); }
   void Assign(const unsigned char* text, std::uint16_t count) { list.onenet.Assign(text, count); }
   void Clear() { list.onenet.ClrStr(); }
+  void AssignName(const unsigned char* text, std::uint16_t count) {
+    list.namenet.Assign(text, count);
+  }
+  void AssignNameAsRead(const unsigned char* text, std::uint16_t count) {
+    list.namenet.Assign(text, count);
+  }
+  TString& Name() { return list.namenet; }
+  void LeadingDotToBlank() {
+    if (list.namenet[0] == '.') list.namenet[0] = ' ';
+  }
   void AddNet() { list.AddNet(); }
   void AddComp() { list.AddComp(); }
+  // A statement whose items are piece[0, count), with nothing gathered.
+  void AddNetOf(const unsigned char* piece, std::uint16_t count) { list.AddNetOf(piece, count); }
+  void AddCompOf(const unsigned char* piece, std::uint16_t count) { list.AddCompOf(piece, count); }
 };
 
 class ReaderItems {
@@ -33,6 +50,7 @@ class ReaderItems {
   explicit ReaderItems(netlist& list)
       : list_(list),
         text_(new unsigned char[kMaxStringLength + 1 + kTailRoom]),
+        name_(new unsigned char[kMaxStringLength]),
         length_(list.onenet.leng),
         allFound_(length_ == 0) {
     if (length_ > 0) std::memcpy(text_.get(), list.onenet.string, length_);
@@ -52,11 +70,12 @@ class ReaderItems {
     Append(text, count);
     return true;
   }
-  // The same for a text that is one item with its PinSeparator at
-  // `separator` (kNotFound for none): AddNet then takes the items as found.
+  // The same for a text that is one item (count at least 1) with its
+  // PinSeparator at `separator` (kNotFound for none): AddNet then takes the
+  // items as found.
   bool GatherItem(const unsigned char* text, std::uint16_t count, std::uint16_t separator) {
     if (!Fits(count)) return false;
-    if (allFound_) found_.push_back(PinItem{length_, count, separator});
+    if (allFound_) found_[foundCount_++] = PinItem{length_, count, separator};
     Append(text, count);
     return true;
   }
@@ -65,30 +84,95 @@ class ReaderItems {
   void Assign(const unsigned char* text, std::uint16_t count) {
     if (count > 0) std::memcpy(text_.get(), text, count);
     length_ = count;
-    found_.clear();
+    foundCount_ = 0;
     allFound_ = count == 0;
   }
   void Clear() { Assign(nullptr, 0); }
+  void AssignName(const unsigned char* text, std::uint16_t count) {
+    if (count > 0) std::memcpy(name_.get(), text, count);
+    nameLength_ = count;
+    nameHeld_ = true;
+    nameBlanks_ = false;
+  }
+  void AssignNameAsRead(const unsigned char* text, std::uint16_t count) {
+    AssignName(text, count);
+    nameBlanks_ = true;
+  }
+  // The name's first character, when it is ".", becomes a blank.
+  void LeadingDotToBlank() {
+    if (!nameHeld_) {
+      NetlistItems{list_}.LeadingDotToBlank();
+    } else if (nameLength_ > 0 && name_[0] == '.') {
+      name_[0] = ' ';
+      nameBlanks_ = true;
+    }
+  }
+  // namenet, with the name held put there first.
+  TString& Name() {
+    if (nameHeld_) PutNameHeld();
+    return list_.namenet;
+  }
   void AddNet() {
-    if (allFound_) {
-      list_.AddNetOfFound(text_.get(), found_.data(), found_.size());
+    if (nameHeld_) {
+      AddNetOfNameHeld(text_.get(), length_, allFound_);
     } else {
       list_.AddNetOf(text_.get(), length_);
     }
     Clear();
   }
   void AddComp() {
-    list_.AddCompOf(text_.get(), length_);
+    AddCompOf(text_.get(), length_);
     Clear();
   }
-  // Leaves the gathered text in onenet, where the line handlers keep it.
-  void HandOver() { list_.onenet.Assign(text_.get(), length_); }
+  void AddNetOf(const unsigned char* piece, std::uint16_t count) {
+    if (nameHeld_) {
+      AddNetOfNameHeld(piece, count, false);
+    } else {
+      list_.AddNetOf(piece, count);
+    }
+  }
+  void AddCompOf(const unsigned char* piece, std::uint16_t count) {
+    if (nameHeld_) {
+      DropNameBlanks();
+      list_.AddCompOf(name_.get(), nameLength_, piece, count);
+    } else {
+      list_.AddCompOf(piece, count);
+    }
+  }
+  // Leaves the gathered text in onenet and the name held in namenet, where
+  // the line handlers keep them.
+  void HandOver() {
+    list_.onenet.Assign(text_.get(), length_);
+    Name();
+  }
 
  private:
   bool Fits(std::uint16_t count) {
     if (static_cast<unsigned>(length_) + count + 1 <= kMaxStringLength) return true;
     list_.fault = kStatementTooLong;
     return false;
+  }
+
+  [[gnu::noinline]] void PutNameHeld() {
+    list_.namenet.Assign(name_.get(), nameLength_);
+    nameHeld_ = false;
+  }
+  // A record takes the name without its blanks, as AddNet and AddComp take
+  // namenet, which keeps it so.
+  void DropNameBlanks() {
+    if (nameBlanks_) nameLength_ = RemoveBlanks(name_.get(), nameLength_);
+    nameBlanks_ = false;
+  }
+  // The net of the items items[0, count), or of those found when `found`,
+  // named by the name held.
+  [[gnu::noinline]] void AddNetOfNameHeld(const unsigned char* items, std::uint16_t count,
+                                          bool found) {
+    DropNameBlanks();
+    if (found) {
+      list_.AddNetOfFound(name_.get(), nameLength_, text_.get(), found_.get(), foundCount_);
+    } else {
+      list_.AddNetOf(name_.get(), nameLength_, items, count);
+    }
   }
 
   void Append(const unsigned char* text, std::uint16_t count) {
@@ -99,9 +183,15 @@ class ReaderItems {
 
   netlist& list_;
   std::unique_ptr<unsigned char[]> text_;
+  std::unique_ptr<unsigned char[]> name_;
   std::uint16_t length_;
+  std::uint16_t nameLength_ = 0;
+  bool nameHeld_ = false;
+  bool nameBlanks_ = false;  // the name held may have blanks
   // The items of the gathered text as found while gathering, when allFound_.
-  std::vector<PinItem> found_;
+  // Each item takes two characters of the text at least, its space included.
+  std::unique_ptr<PinItem[]> found_{new PinItem[kMaxStringLength / 2 + 1]};
+  std::size_t foundCount_ = 0;
   bool allFound_;
 };
 

@@ -33,13 +33,13 @@ std::uint16_t StartNet(netlist& list, Items& items, unsigned char* x, std::uint1
   if (x[0] == ' ') x[0] = '.';
   const void* blank = std::memchr(x, ' ', n);
   if (blank == nullptr) {
-    list.namenet.Assign(x, n);
+    items.AssignName(x, n);
   } else {
     const auto p = static_cast<std::uint16_t>(static_cast<const unsigned char*>(blank) - x);
-    list.namenet.Assign(x, p);
+    items.AssignName(x, p);
     if (!items.Gather(x + p, static_cast<std::uint16_t>(n - p))) return n;
   }
-  if (list.namenet[0] == '.') list.namenet[0] = ' ';
+  items.LeadingDotToBlank();
   list.mode = kInNet;
   return n;
 }
@@ -47,11 +47,11 @@ std::uint16_t StartNet(netlist& list, Items& items, unsigned char* x, std::uint1
 // A short line inside a net: the name of the next net, whose pins follow on
 // continuation lines. A blank short line changes nothing.
 template <typename Items>
-std::uint16_t NameNextNet(netlist& list, Items& items, unsigned char* x, std::uint16_t n) {
+std::uint16_t NameNextNet(Items& items, unsigned char* x, std::uint16_t n) {
   n = RemoveBlanks(x, n);
   if (n == 0) return n;
   items.AddNet();
-  list.namenet.Assign(x, n);
+  items.AssignName(x, n);
   return n;
 }
 
@@ -76,7 +76,7 @@ std::uint16_t WrlLine(netlist& list, Items& items, unsigned char* x, std::uint16
     list.mode = kBetweenNets;
     return StartNet(list, items, x, n);
   }
-  if (n <= kNameColumns) return NameNextNet(list, items, x, n);
+  if (n <= kNameColumns) return NameNextNet(items, x, n);
   return LongLineInNet(list, items, x, n);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "support/Limits.h"
+#include "support/SixteenBytes.h"
 
 namespace vardelk {
 
@@ -15,7 +16,7 @@ struct ItemSeparators {
     for (int c = 0; c < 256; ++c) is[c] = IsItemSeparator(static_cast<unsigned char>(c));
   }
 };
-constexpr ItemSeparators kItemSeparators;
+constexpr ItemSeparators kItemSeparatorTable;
 
 // What a byte is to the items of a net: an item separator, a byte the pin
 // separator search must see, or neither (0).
@@ -25,7 +26,7 @@ struct PinItemBytes {
   constexpr PinItemBytes() : kind() {
     for (int c = 0; c < 256; ++c) {
       const auto byte = static_cast<unsigned char>(c);
-      if (kItemSeparators.is[byte]) {
+      if (kItemSeparatorTable.is[byte]) {
         kind[byte] = kItemSeparator;
       } else if (PinSeparatorSearch::IsCandidate(byte)) {
         kind[byte] = kPinCandidate;
@@ -35,16 +36,43 @@ struct PinItemBytes {
 };
 constexpr PinItemBytes kPinItemBytes;
 
+// The length of the item at `start`, which is not an item separator, when it
+// ends within the 16 bytes from there, all of which are in the list; with its
+// PinSeparator (*separator, null for none). 0 when it goes on.
+std::uint16_t ShortItemAt(const unsigned char* start, const unsigned char** separator) {
+  static constexpr unsigned char kSlash[] = {PinSeparatorSearch::kSlash};
+  static constexpr unsigned char kDash[] = {PinSeparatorSearch::kDash};
+  const SixteenBytes bytes(start);
+  const std::uint32_t separators = bytes.Of(kItemSeparators);
+  if (separators == 0) return 0;
+  const int length = __builtin_ctz(separators);
+  const std::uint32_t inItem = PlacesBelow(length);
+  const int found =
+      PinSeparatorSearch::FoundAmong(bytes.Of(kSlash) & inItem, bytes.Of(kDash) & inItem);
+  *separator = found >= 0 ? start + found : nullptr;
+  return static_cast<std::uint16_t>(length);
+}
+
 // Calls take(start, length, separator) for each maximal non-empty run of
 // s[0, n) that holds no space, comma or semicolon, in order, with the run's
 // PinSeparator found in the same pass; stops early when take returns false.
+// An item that ends within sixteen bytes of its start is found at once.
 template <typename Take>
 void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
   const unsigned char* at = s;
   const unsigned char* const end = s + n;
   while (at < end) {
-    while (at < end && kItemSeparators.is[*at]) ++at;
+    while (at < end && kItemSeparatorTable.is[*at]) ++at;
     const unsigned char* const start = at;
+    if (end - start >= SixteenBytes::kCount) {
+      const unsigned char* separator = nullptr;
+      const std::uint16_t length = ShortItemAt(start, &separator);
+      if (length > 0) {
+        at = start + length;
+        if (!take(start, length, separator)) return;
+        continue;
+      }
+    }
     PinSeparatorSearch search;
     for (; at < end; ++at) {
       const unsigned char kind = kPinItemBytes.kind[*at];
@@ -124,10 +152,10 @@ namespace {
 // caller hands to Take, added to the list once the items are done, unless the
 // statement broke a limit or has fewer than two pins.
 template <typename ForEachPin>
-void AddNetWith(netlist& list, ForEachPin forEachPin) {
-  list.namenet.Remove(' ');
+void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLength,
+                 ForEachPin forEachPin) {
   auto* net = list.store.Make<circuit>(&list.store);
-  net->name.AssignIn(list.store, list.namenet.string, list.namenet.leng);
+  net->name.AssignIn(list.store, name, nameLength);
   forEachPin([&](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
     if (net->Items.GetCount() == kMaxListCount) {
       list.fault = kTooManyPins;
@@ -150,14 +178,22 @@ void AddNetWith(netlist& list, ForEachPin forEachPin) {
 
 }  // namespace
 
+// The net is named by namenet without its blanks.
 std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) {
-  AddNetWith(*this, [&](auto take) { ForEachPinItem(items, count, take); });
+  namenet.Remove(' ');
+  return AddNetOf(namenet.string, namenet.leng, items, count);
+}
+
+std::int16_t netlist::AddNetOf(const unsigned char* name, std::uint16_t nameLength,
+                               const unsigned char* items, std::uint16_t count) {
+  AddNetNamed(*this, name, nameLength, [&](auto take) { ForEachPinItem(items, count, take); });
   return 0;
 }
 
-std::int16_t netlist::AddNetOfFound(const unsigned char* items, const PinItem* found,
+std::int16_t netlist::AddNetOfFound(const unsigned char* name, std::uint16_t nameLength,
+                                    const unsigned char* items, const PinItem* found,
                                     std::size_t foundCount) {
-  AddNetWith(*this, [&](auto take) {
+  AddNetNamed(*this, name, nameLength, [&](auto take) {
     for (std::size_t i = 0; i < foundCount; ++i) {
       const unsigned char* token = items + found[i].start;
       const unsigned char* separator =
@@ -168,15 +204,21 @@ std::int16_t netlist::AddNetOfFound(const unsigned char* items, const PinItem* f
   return 0;
 }
 
+// The entries take namenet without its blanks.
 std::int16_t netlist::AddCompOf(const unsigned char* items, std::uint16_t count) {
   namenet.Remove(' ');
+  return AddCompOf(namenet.string, namenet.leng, items, count);
+}
+
+std::int16_t netlist::AddCompOf(const unsigned char* name, std::uint16_t nameLength,
+                                const unsigned char* items, std::uint16_t count) {
   ForEachItem(items, count, [&](const unsigned char* reference, std::uint16_t length) {
     if (TComp.GetCount() == kMaxListCount) {
       fault = kTooManyEntries;
       return false;
     }
     auto* entry = store.Make<CompName>();
-    entry->Comp.AssignIn(store, namenet.string, namenet.leng);
+    entry->Comp.AssignIn(store, name, nameLength);
     entry->Name.AssignIn(store, reference, length);
     TComp.Add(entry);
     return true;

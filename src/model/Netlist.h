@@ -36,7 +36,13 @@ class TextOut;
 
 // The bytes that part the items of a statement's item list: space, comma and
 // semicolon.
-constexpr bool IsItemSeparator(unsigned char c) { return c == ' ' || c == ',' || c == ';'; }
+constexpr unsigned char kItemSeparators[] = {' ', ',', ';'};
+constexpr bool IsItemSeparator(unsigned char c) {
+  for (const unsigned char separator : kItemSeparators) {
+    if (c == separator) return true;
+  }
+  return false;
+}
 
 // One item of a statement's item list that a reader has already found: where
 // it starts in the list and how long it is, and where its PinSeparator is,
@@ -85,9 +91,18 @@ class netlist {
   // AddComp, without the copy.
   std::int16_t AddNetOf(const unsigned char* items, std::uint16_t count);
   std::int16_t AddCompOf(const unsigned char* items, std::uint16_t count);
-  // AddNetOf(items, count) for a list whose items are exactly
-  // found[0, foundCount), in order.
-  std::int16_t AddNetOfFound(const unsigned char* items, const PinItem* found,
+  // The same for the name name[0, nameLength), which has no blanks, in place
+  // of namenet (which is left as it is).
+  std::int16_t AddCompOf(const unsigned char* name, std::uint16_t nameLength,
+                         const unsigned char* items, std::uint16_t count);
+  // The same for the name name[0, nameLength), which has no blanks, in place
+  // of namenet (which is left as it is).
+  std::int16_t AddNetOf(const unsigned char* name, std::uint16_t nameLength,
+                        const unsigned char* items, std::uint16_t count);
+  // The same for a list whose items are exactly found[0, foundCount), in
+  // order.
+  std::int16_t AddNetOfFound(const unsigned char* name, std::uint16_t nameLength,
+                             const unsigned char* items, const PinItem* found,
                              std::size_t foundCount);
 
   std::int16_t ReadFromFileALT(const TString& filename);

@@ -29,13 +29,21 @@ class pin {
 // need to be shown.
 class PinSeparatorSearch {
  public:
-  static constexpr bool IsCandidate(unsigned char c) { return c == '/' || c == '-'; }
+  static constexpr unsigned char kSlash = '/';
+  static constexpr unsigned char kDash = '-';
+  static constexpr bool IsCandidate(unsigned char c) { return c == kSlash || c == kDash; }
   void See(const unsigned char* at) {
-    if (*at == '/') {
+    if (*at == kSlash) {
       if (slash_ == nullptr) slash_ = at;
-    } else if (*at == '-' && dash_ == nullptr) {
+    } else if (*at == kDash && dash_ == nullptr) {
       dash_ = at;
     }
+  }
+  // The same found at once from the places of a short token's slashes and
+  // dashes (bit i for its byte i): the separator's place, or -1 for none.
+  static int FoundAmong(std::uint32_t slashes, std::uint32_t dashes) {
+    const std::uint32_t first = slashes != 0 ? slashes : dashes;
+    return first != 0 ? __builtin_ctz(first) : -1;
   }
   bool Settled() const { return slash_ != nullptr; }
   const unsigned char* Found() const { return slash_ != nullptr ? slash_ : dash_; }
@@ -62,27 +70,46 @@ pin* CreatePin(const unsigned char* token, std::uint16_t length);
 // The same, the pin and its texts carved from `store`; the owner ends it with
 // Store::Destroy.
 pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length);
+// Copies `count` bytes in at most two loads and two stores when count is 4 to
+// 16, as most pins are, without a call.
+inline void CopyPinBytes(unsigned char* to, const unsigned char* from, std::size_t count) {
+  if (count >= 8 && count <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4 && count < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else {
+    std::memcpy(to, from, count);
+  }
+}
+
 // The same for a token whose PinSeparator is known; inline, as the readers
 // make one for every pin.
 //
-// The two texts are carved one after the other, so they mostly lie as they
-// stand in the token, the separator in the place of the device's zero byte:
-// one copy then fills both.
+// The pin and its two texts are carved one after the other, so the texts
+// mostly lie as they stand in the token, the separator in the place of the
+// device's zero byte: one copy then fills both.
 inline pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length,
                         const unsigned char* separator) {
-  pin* made = store.Make<pin>();
-  if (separator == nullptr) return made;
+  if (separator == nullptr) return store.Make<pin>();
   const auto before = static_cast<std::uint16_t>(separator - token);
   const auto after = static_cast<std::uint16_t>(length - before - 1);
-  unsigned char* const device = made->device.FillIn(store, before);
-  unsigned char* const namepin = made->namepin.FillIn(store, after);
+  // A text's block holds its zero byte; an empty text has none.
+  const std::size_t blocks[2] = {before > 0 ? before + std::size_t{1} : 0,
+                                 after > 0 ? after + std::size_t{1} : 0};
+  unsigned char* texts[2];
+  pin* made = store.MakeWithTexts<pin>(blocks, texts);
+  unsigned char* const device = texts[0];
+  unsigned char* const namepin = texts[1];
   if (device != nullptr && namepin == device + before + 1) {
-    std::memcpy(device, token, length);
-    device[before] = 0;
-    return made;
+    CopyPinBytes(device, token, length);
+  } else {
+    if (device != nullptr) std::memcpy(device, token, before);
+    if (namepin != nullptr) std::memcpy(namepin, separator + 1, after);
   }
-  if (device != nullptr) std::memcpy(device, token, before);
-  if (namepin != nullptr) std::memcpy(namepin, separator + 1, after);
+  if (device != nullptr) made->device.HoldStored(device, before);
+  if (namepin != nullptr) made->namepin.HoldStored(namepin, after);
   return made;
 }
 

@@ -19,6 +19,10 @@ long HostRead(HostHandle file, void* buf, std::size_t size);
 bool HostWriteAll(HostHandle file, const void* data, std::size_t size);
 // False when the host reported a failure on closing.
 bool HostClose(HostHandle file);
+// Asks the host to start writing [offset, offset + size) of a file to its
+// device and returns at once, so that a later sync of the file has less left
+// to wait for. Nothing where the host has no such request; never a failure.
+void HostStartWriteback(HostHandle file, std::uint64_t offset, std::uint64_t size);
 
 // Standard output. A console shows the text, taken as UTF-8; anything else
 // gets the bytes as they are.

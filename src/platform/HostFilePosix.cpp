@@ -29,6 +29,17 @@ long HostRead(HostHandle file, void* buf, std::size_t size) {
   }
 }
 
+void HostStartWriteback(HostHandle file, std::uint64_t offset, std::uint64_t size) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(Fd(file), static_cast<off_t>(offset), static_cast<off_t>(size),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file;
+  (void)offset;
+  (void)size;
+#endif
+}
+
 bool HostWriteAll(HostHandle file, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   while (size > 0) {

@@ -112,6 +112,10 @@ bool HostWriteAll(HostHandle file, const void* data, std::size_t size) {
 
 bool HostClose(HostHandle file) { return CloseHandle(Handle(file)) != 0; }
 
+// Windows writes a file's cached pages out on its own schedule and has no
+// request to start it early; the sync at the end does it all.
+void HostStartWriteback(HostHandle, std::uint64_t, std::uint64_t) {}
+
 HostHandle HostStandardOutput() {
   const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
   return h == nullptr || h == INVALID_HANDLE_VALUE ? kNoHandle : reinterpret_cast<HostHandle>(h);

@@ -22,6 +22,10 @@ namespace vardelk {
 // - POSIX: a new file gets 0666 less the umask, an existing one keeps its
 //   permission bits; when the path is a symbolic link, the file it points to
 //   is replaced, not the link.
+// How much of the temporary file is written before its device is asked to
+// start on it.
+constexpr std::size_t kReplaceWritebackBytes = std::size_t{1} << 20;
+
 class ReplaceFile {
  public:
   ReplaceFile();

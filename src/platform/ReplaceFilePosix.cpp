@@ -172,6 +172,8 @@ bool ReplaceFile::Open(const char* path) {
   }
   file_ = fd;
   out_.AttachFile(file_, true);
+  // The temporary file is synced when complete: its device starts early.
+  if (!inPlace_) out_.StartWritebackEvery(kReplaceWritebackBytes);
   return true;
 }
 

@@ -131,6 +131,7 @@ bool ReplaceFile::Open(const char* path) {
   target_ = WideToUtf8(target.data(), target.size());
   file_ = reinterpret_cast<HostHandle>(h);
   out_.AttachFile(file_, true);
+  if (!inPlace_) out_.StartWritebackEvery(kReplaceWritebackBytes);
   return true;
 }
 

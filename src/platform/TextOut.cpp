@@ -63,6 +63,9 @@ void TextOut::AttachFile(HostHandle file, bool textMode) {
   failed_ = false;
   memory_.clear();
   used_ = 0;
+  writebackEvery_ = 0;
+  written_ = 0;
+  writtenBack_ = 0;
 }
 
 void TextOut::AttachMemory(bool textMode) {
@@ -72,6 +75,7 @@ void TextOut::AttachMemory(bool textMode) {
   failed_ = false;
   memory_.clear();
   used_ = 0;
+  writebackEvery_ = 0;
 }
 
 // Hands the buffer to the file. After a failure nothing more is
@@ -79,7 +83,12 @@ void TextOut::AttachMemory(bool textMode) {
 void TextOut::Drain() {
   if (used_ == 0) return;
   if (!failed_ && (file_ == kNoHandle || !HostWriteAll(file_, buf_, used_))) failed_ = true;
+  written_ += used_;
   used_ = 0;
+  if (writebackEvery_ > 0 && !failed_ && written_ - writtenBack_ >= writebackEvery_) {
+    HostStartWriteback(file_, writtenBack_, written_ - writtenBack_);
+    writtenBack_ = written_;
+  }
 }
 
 void TextOut::Store(const unsigned char* data, std::size_t size) {

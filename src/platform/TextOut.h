@@ -26,6 +26,10 @@ class TextOut {
 
   // Writes to an open file (not closed by this stream).
   void AttachFile(HostHandle file, bool textMode);
+  // For a file that will be synced when complete: after each `bytes` handed
+  // to it, the host is asked to start writing them to the device (see
+  // HostStartWriteback), while the rest is still being made.
+  void StartWritebackEvery(std::size_t bytes) { writebackEvery_ = bytes; }
   // Collects the output in memory (see Memory()).
   void AttachMemory(bool textMode);
 
@@ -65,6 +69,9 @@ class TextOut {
   unsigned char* buf_;
   bool ownsBuffer_;
   std::size_t used_;
+  std::size_t writebackEvery_ = 0;  // 0: never
+  std::uint64_t written_ = 0;       // handed to the file so far
+  std::uint64_t writtenBack_ = 0;   // of them, asked to be written back
 };
 
 // The signed decimal form of value, written backwards so that it ends just

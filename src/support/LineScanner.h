@@ -41,6 +41,14 @@ class LineScanner {
     const std::size_t held = done_ ? 0 : size_ - at_;
     return held < kChunk ? held : kChunk;
   }
+  // The same, the characters writable: a reader may prepare the line where
+  // it stands before it Skips it.
+  std::size_t Ahead(unsigned char** text) {
+    const unsigned char* held = nullptr;
+    const std::size_t count = static_cast<const LineScanner*>(this)->Ahead(&held);
+    *text = bytes_.get() + at_;
+    return count;
+  }
   void Skip(std::size_t count) { at_ += count; }
 
  private:

@@ -60,4 +60,11 @@ void* Store::CarveFromNewChunk(std::size_t bytes, std::size_t align) {
   return Carve(bytes, align);
 }
 
+void* Store::TakeApart(std::size_t recordBytes, const std::size_t (&textBytes)[2],
+                       unsigned char* (&texts)[2]) {
+  void* record = Take(recordBytes);
+  for (int k = 0; k < 2; ++k) texts[k] = textBytes[k] > 0 ? TakeText(textBytes[k]) : nullptr;
+  return record;
+}
+
 }  // namespace vardelk

@@ -44,6 +44,30 @@ class Store {
     static_assert(alignof(T) <= kRecordAlign, "a record the store cannot align");
     return new (Take(sizeof(T))) T(args...);
   }
+  // Make<T>() and, right behind the record, a text block for each size of
+  // `textBytes` (none and a null pointer for a size of 0), in the same place
+  // and announced the same way as by Make and TakeText one after the other,
+  // but with one look at the room: for a record that comes with its texts.
+  template <typename T>
+  T* MakeWithTexts(const std::size_t (&textBytes)[2], unsigned char* (&texts)[2]) {
+    static_assert(alignof(T) <= kRecordAlign, "a record the store cannot align");
+    const std::uintptr_t at = Aligned(next_, kRecordAlign);
+    std::uintptr_t next = at + sizeof(T) + hints::kRedZone;
+    std::uintptr_t starts[2];
+    for (int k = 0; k < 2; ++k) {
+      starts[k] = next;
+      if (textBytes[k] > 0) next += textBytes[k] + hints::kRedZone;
+    }
+    if (next > end_) return new (TakeApart(sizeof(T), textBytes, texts)) T();
+    next_ = next;
+    auto* record = reinterpret_cast<void*>(at);
+    hints::Taken(record, sizeof(T));
+    for (int k = 0; k < 2; ++k) {
+      texts[k] = textBytes[k] > 0 ? reinterpret_cast<unsigned char*>(starts[k]) : nullptr;
+      if (texts[k] != nullptr) hints::Taken(texts[k], textBytes[k]);
+    }
+    return new (record) T();
+  }
   template <typename T>
   static void Destroy(T* record) {
     record->~T();
@@ -57,8 +81,11 @@ class Store {
     std::size_t size;
   };
 
+  static std::uintptr_t Aligned(std::uintptr_t at, std::size_t align) {
+    return (at + align - 1) & ~static_cast<std::uintptr_t>(align - 1);
+  }
   void* Carve(std::size_t bytes, std::size_t align) {
-    const std::uintptr_t at = (next_ + align - 1) & ~static_cast<std::uintptr_t>(align - 1);
+    const std::uintptr_t at = Aligned(next_, align);
     if (at + bytes + hints::kRedZone > end_) return CarveFromNewChunk(bytes, align);
     next_ = at + bytes + hints::kRedZone;
     void* block = reinterpret_cast<void*>(at);
@@ -66,6 +93,9 @@ class Store {
     return block;
   }
   void* CarveFromNewChunk(std::size_t bytes, std::size_t align);
+  // The blocks of MakeWithTexts carved one by one, across chunks.
+  void* TakeApart(std::size_t recordBytes, const std::size_t (&textBytes)[2],
+                  unsigned char* (&texts)[2]);
 
   Chunk* newest_ = nullptr;
   std::uintptr_t next_ = 0;  // the first free byte of the newest chunk

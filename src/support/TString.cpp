@@ -200,10 +200,7 @@ TString& TString::AssignIn(Store& store, const unsigned char* text, std::uint16_
 
 unsigned char* TString::FillIn(Store& store, std::uint16_t count) {
   if (count == 0) return nullptr;
-  string = store.TakeText(std::size_t{count} + 1);
-  string[count] = 0;
-  leng = count;
-  stored = true;
+  HoldStored(store.TakeText(std::size_t{count} + 1), count);
   return string;
 }
 

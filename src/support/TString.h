@@ -60,6 +60,15 @@ class TString {
   // For a string that owns no block yet: count characters, carved from
   // `store` and zero-terminated, for the caller to fill in; null for 0.
   unsigned char* FillIn(Store& store, std::uint16_t count);
+  // For a string that owns no block yet: the block of count + 1 bytes at
+  // `block`, carved from a store, whose first count bytes are the text;
+  // writes its zero byte.
+  void HoldStored(unsigned char* block, std::uint16_t count) {
+    string = block;
+    string[count] = 0;
+    leng = count;
+    stored = true;
+  }
 
   void insert(unsigned char chr, std::uint16_t index);
   void insert(unsigned char chr, std::uint16_t index, std::uint16_t count);

@@ -160,6 +160,18 @@ TEST(AltReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
   testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadAltText, ReadAltByHandlers);
 }
 
+// A zero byte ends the text of its chunk wherever it stands, in a line that
+// is prepared sixteen bytes at a time or not.
+TEST(AltReaderTest, ZeroBytesInLines) {
+  using namespace std::string_literals;
+  for (const std::size_t at : {0, 3, 15, 16, 17, 31, 40}) {
+    std::string line = "NET1 = U1/1, u2/2, U3/3, U4/4, U5/5, U6/6;"s;
+    line[at] = 0;
+    testing::ExpectTheSameAsByHandlers("PARTS\nNETS\n" + line + "\nN2 = A/1 B/2;\n", ReadAltText,
+                                       ReadAltByHandlers);
+  }
+}
+
 TEST(AltReaderTest, MissingFileCannotBeOpened) {
   netlist list;
   EXPECT_EQ(list.ReadFromFileALT(TString("/nonexistent/dir/x.alt")), kCannotOpen);

@@ -146,6 +146,14 @@ TEST(NetReaderTest, StateAfterABlock) {
   EXPECT_EQ(open.mode, 1);
   EXPECT_EQ(Str(open.namenet), "N1");
   EXPECT_EQ(Str(open.onenet), "A-1 B-1 ");
+
+  // A component block that ends after its reference line leaves namenet
+  // empty, whatever net came before.
+  netlist cut;
+  ASSERT_EQ(ReadNetText(cut, "(\nN1\nA-1\nB-1\n)\n[\nR1\n"), 0);
+  EXPECT_EQ(cut.mode, 1);
+  EXPECT_EQ(Str(cut.namenet), "");
+  EXPECT_EQ(Str(cut.onenet), "R1");
 }
 
 TEST(NetReaderTest, EachReadStartsOutsideBlocksAndAppends) {
@@ -322,6 +330,21 @@ TEST(NetReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
       "A-1",  "B/2",      "U5-6\r", "a\tb-1", "R7 -\r 8", "r9-%1",     kLong.c_str(), "A/B-C",
       "-5",   "U9-",      "/",      ",",      ";X",       "U1-2,U3-4", "J1/A-3;"};
   testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadNetText, ReadNetByHandlers);
+}
+
+// Short lines are prepared sixteen bytes at a time: every byte value (but the
+// end of text) at the start, middle and end of such lines, as a node, in the
+// net's name and in a component entry, with either separator before or after.
+TEST(NetReaderTest, EveryByteInShortLines) {
+  std::string text;
+  for (int c = 1; c < 256; ++c) {
+    if (c == 0x1A) continue;
+    const std::string b(1, static_cast<char>(c));
+    text += "[\nR" + b + "1\n" + b + "k\n]\n";
+    text += "(\nN" + b + "\n" + b + "U1-2\nU" + b + "/3\nA-" + b + "\nB-C/" + b + "\n";
+    text += "A" + b + "/-1\n" + std::string(13, 'x') + b + "\n)\n";
+  }
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
 }
 
 // A zero byte ends the text of its chunk, wherever it stands in a node line.

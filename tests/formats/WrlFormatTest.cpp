@@ -119,6 +119,16 @@ TEST(WrlReaderTest, TheReaderLeavesWhatTheLineHandlerLeaves) {
   testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadWrlText, ReadWrlByHandler);
 }
 
+// A zero byte ends the text of its chunk wherever it stands, in a line that
+// is prepared sixteen bytes at a time or not.
+TEST(WrlReaderTest, ZeroBytesInLines) {
+  for (const std::size_t at : {0, 3, 15, 16, 17, 31, 40}) {
+    std::string line = "NET1 U1-1 u2-2 U3-3 U4-4 U5-5 U6-6 U7-7 U8-8";
+    line[at] = 0;
+    testing::ExpectTheSameAsByHandlers(line + "\nN2 A-1 B-2\n", ReadWrlText, ReadWrlByHandler);
+  }
+}
+
 TEST(WrlReaderTest, TheEndOfTheInputCompletesTheLastNet) {
   const ReadCase cases[] = {
       {"header line, with line feed",

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,49 @@ TEST(AddNetTest, NormalisesSplitsAndKeepsNetsOfTwoPins) {
     EXPECT_EQ(Nets(list), c.nets) << c.onenet;
     EXPECT_EQ(list.onenet.Length(), 0);
     EXPECT_EQ(Str(list.namenet).find(' '), std::string::npos);
+  }
+}
+
+// The pins of an item list as the rules have them, one byte at a time: items
+// part at spaces, commas and semicolons; a pin parts at its first "/", else
+// at its first "-"; an item with neither is a pin with both texts empty.
+std::string PinsByRule(const std::string& items) {
+  std::string out = "N:";
+  std::size_t at = 0;
+  while (at < items.size()) {
+    const std::size_t start = items.find_first_not_of(" ,;", at);
+    if (start == std::string::npos) break;
+    std::size_t end = items.find_first_of(" ,;", start);
+    if (end == std::string::npos) end = items.size();
+    const std::string item = items.substr(start, end - start);
+    std::size_t cut = item.find('/');
+    if (cut == std::string::npos) cut = item.find('-');
+    out += cut == std::string::npos ? " /" : " " + item.substr(0, cut) + "/" + item.substr(cut + 1);
+    at = end;
+  }
+  return out;
+}
+
+// Items of every length up to past sixteen bytes, with separators anywhere,
+// as lists longer and shorter than sixteen bytes bring them.
+TEST(AddNetTest, ItemsAndPinsAsTheRulesHaveThem) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'A', '1', '/', '-', ' ', ',', ';', 'b'};
+  for (int round = 0; round < 4000; ++round) {
+    std::string items;
+    const std::size_t length = random() % 70;
+    for (std::size_t i = 0; i < length; ++i) {
+      // Mostly item bytes, so that items of many lengths come up.
+      const std::uint32_t pick = random() % 24;
+      items += pick < 8 ? alphabet[pick] : "AB1/-"[pick % 5];
+    }
+    netlist list;
+    list.namenet = "N";
+    list.onenet = items.c_str();
+    list.AddNet();
+    const std::string expected = PinsByRule(items);
+    const bool kept = std::count(expected.begin(), expected.end(), ' ') >= 2;
+    EXPECT_EQ(Nets(list), kept ? Strings{expected} : Strings{}) << items;
   }
 }
 

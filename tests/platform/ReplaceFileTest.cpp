@@ -103,6 +103,20 @@ TEST_F(ReplaceFileTest, ANewFileGetsTheUmaskedModeAndCrLf) {
   EXPECT_EQ(Names(), std::vector<std::string>{"new.alt"});
 }
 
+// A file of several megabytes, whose device is asked to start on it while it
+// is being written, arrives whole.
+TEST_F(ReplaceFileTest, ALargeFileArrivesWhole) {
+  std::string text;
+  for (int line = 0; text.size() < 3 * kReplaceWritebackBytes + 12345; ++line) {
+    text += "NET" + std::to_string(line) + " = U1/" + std::to_string(line % 97) + ";\n";
+  }
+  ASSERT_TRUE(Write(At("large.alt"), text.c_str()));
+  std::string expected;
+  for (const char c : text) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(Contents("large.alt"), expected);
+  EXPECT_EQ(Names(), std::vector<std::string>{"large.alt"});
+}
+
 TEST_F(ReplaceFileTest, TheTemporaryFileSitsBesideTheTarget) {
   Make("x.alt", "old", 0604);
   ReplaceFile file;

@@ -53,6 +53,57 @@ TEST(StoreTest, AddressSanitizerSeesEachBlock) {
   EXPECT_DEATH(block[16] = 1, "");
   Store::Give(const_cast<unsigned char*>(block), 16);
   EXPECT_DEATH(block[0] = 1, "");
+
+  const std::size_t bytes[2] = {5, 3};
+  unsigned char* texts[2];
+  store.MakeWithTexts<std::uint64_t>(bytes, texts);
+  volatile unsigned char* first = texts[0];
+  first[4] = 1;
+  EXPECT_DEATH(first[5] = 1, "");
+}
+
+// A record made with its texts has them right behind it, in order, as Make
+// and TakeText one after the other would place them, and no block for a
+// text of size 0; across chunks too, each block keeps its bytes.
+TEST(StoreTest, ARecordWithItsTexts) {
+  struct Record {
+    std::uint64_t a, b, c;
+  };
+  Store store;
+  unsigned char* texts[2];
+  const std::size_t both[2] = {5, 3};
+  auto* record = reinterpret_cast<unsigned char*>(store.MakeWithTexts<Record>(both, texts));
+  EXPECT_EQ(texts[0], record + sizeof(Record) + hints::kRedZone);
+  EXPECT_EQ(texts[1], texts[0] + 5 + hints::kRedZone);
+  const std::size_t second[2] = {0, 3};
+  record = reinterpret_cast<unsigned char*>(store.MakeWithTexts<Record>(second, texts));
+  EXPECT_EQ(texts[0], nullptr);
+  EXPECT_EQ(texts[1], record + sizeof(Record) + hints::kRedZone);
+
+  struct Block {
+    unsigned char* at;
+    std::size_t size;
+  };
+  std::vector<Block> blocks;
+  const std::size_t sizes[] = {0, 1, 5, 9, 17, 300, 70000};
+  for (int round = 0; round < 400; ++round) {
+    const std::size_t bytes[2] = {sizes[round % 7], sizes[(round / 7) % 7]};
+    auto* made = store.MakeWithTexts<Record>(bytes, texts);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made) % 8, 0u) << round;
+    const std::size_t first = blocks.size();
+    blocks.push_back({reinterpret_cast<unsigned char*>(made), sizeof(Record)});
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(texts[k] == nullptr, bytes[k] == 0) << round;
+      if (texts[k] != nullptr) blocks.push_back({texts[k], bytes[k]});
+    }
+    for (std::size_t i = first; i < blocks.size(); ++i) {
+      std::memset(blocks[i].at, static_cast<int>(i & 0xff), blocks[i].size);
+    }
+  }
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    ASSERT_EQ(blocks[i].at[0], i & 0xff) << i;
+    ASSERT_EQ(blocks[i].at[blocks[i].size - 1], i & 0xff) << i;
+  }
 }
 
 TEST(StoreTest, AfterTrimmingTheStoreGoesOnCarving) {
