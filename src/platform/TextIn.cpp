@@ -49,30 +49,65 @@ std::size_t Lowest(std::uint64_t bits) { return static_cast<std::uint32_t>(__bui
 
 // Puts `bytes`, loaded from `in`, other than the carriage returns in
 // `returns` at `out`; returns the end of what was put. The 16 bytes after
-// each carriage return are put down over it, the next one's after them: out
-// moves one lower for each. With out at least 16 bytes behind in, no store
-// reaches a byte not yet loaded: each ends at or before the carriage return
-// it closes up.
+// each carriage return are put down over it, the next one's after them. The
+// first kSlots of these stores are made in any case, without a branch: where
+// the 16 bytes hold fewer carriage returns, they go where the next 16 bytes
+// will be put. With out at least 16 bytes behind in, no store reaches a byte
+// not yet loaded: one that closes up a carriage return ends at or before it,
+// one made in any case ends before the next 16 bytes.
+template <int kSlots>
 unsigned char* PutWithoutReturns(unsigned char* out, const unsigned char* in, __m128i bytes,
                                  std::uint64_t returns) {
   Store16(out, bytes);
-  for (; returns != 0; returns &= returns - 1) {
-    const std::size_t at = Lowest(returns);
-    Store16(out + at, Load16(in + at + 1));
-    --out;
+  std::uint64_t marked = returns | (((std::uint64_t{1} << kSlots) - 1) << 16);
+  // After the first kSlots, the bytes after a carriage return at `at` go to
+  // low + at.
+  unsigned char* low = out - kSlots;
+  for (int k = 0; k < kSlots; ++k, marked &= marked - 1) {
+    const std::size_t at = Lowest(marked);
+    Store16(out + (at - k), Load16(in + at + 1));
+    low += at >> 4;
   }
-  return out + 16;
+  for (marked &= 0xFFFF; marked != 0; marked &= marked - 1) {
+    const std::size_t at = Lowest(marked);
+    Store16(low + at, Load16(in + at + 1));
+    --low;
+  }
+  return low + 16;
 }
+
+// Moves [in, stop) down to `out`, 16 bytes at a time, leaving out every
+// carriage return; returns the end of what was kept.
+template <int kSlots>
+unsigned char* PutStretch(unsigned char* out, const unsigned char* in, const unsigned char* stop) {
+  for (; in < stop; in += 16) {
+    const __m128i bytes = Load16(in);
+    out = PutWithoutReturns<kSlots>(out, in, bytes, ReturnsIn(bytes));
+  }
+  return out;
+}
+
+// A block is taken in stretches of this many bytes, each with the stores
+// made for two carriage returns in 16 bytes where the stretch before held
+// more than one in 12 bytes, for one where it held fewer.
+constexpr std::size_t kStretch = 1024;
 
 // Moves [in, end) down to `out` (out + kLag <= in), leaving out every
 // carriage return; returns the end of what was kept. Sixteen bytes are taken
 // at a time; the last ones run past `end`, over bytes set to zero there.
-unsigned char* DropCarriageReturns(unsigned char* out, const unsigned char* in,
-                                   unsigned char* end) {
+// Kept out of line, so that it leaves the code around a read as it is.
+__attribute__((noinline)) unsigned char* DropCarriageReturns(unsigned char* out,
+                                                             const unsigned char* in,
+                                                             unsigned char* end) {
   Store16(end, _mm_setzero_si128());
-  for (; in < end; in += 16) {
-    const __m128i bytes = Load16(in);
-    out = PutWithoutReturns(out, in, bytes, ReturnsIn(bytes));
+  bool dense = true;
+  while (in < end) {
+    const auto left = static_cast<std::size_t>(end - in);
+    const std::size_t span = left < kStretch ? (left + 15) & ~std::size_t{15} : kStretch;
+    const auto lag = static_cast<std::size_t>(in - out);
+    out = dense ? PutStretch<2>(out, in, in + span) : PutStretch<1>(out, in, in + span);
+    in += span;
+    dense = (static_cast<std::size_t>(in - out) - lag) * 12 > span;
   }
   return out - (in - end);
 }

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +90,14 @@ std::string Shown(const std::string& raw) {
   return shown;
 }
 
+// Where `got` first differs from `want`, or nothing when they are equal.
+std::string FirstDifference(const std::string& got, const std::string& want) {
+  if (got == want) return "";
+  const auto at = std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first;
+  return std::to_string(got.size()) + " bytes for " + std::to_string(want.size()) +
+         ", the first difference at " + std::to_string(at - got.begin());
+}
+
 // Reads each of `cases` from memory, character by character and block by
 // block, through one stream (so each case finds the bytes of the ones before
 // it behind its own), and checks what it delivers; stops at the first case
@@ -97,9 +106,9 @@ void ExpectTextMode(const std::vector<std::string>& cases) {
   TextIn in;
   for (const std::string& raw : cases) {
     in.OpenMemory(raw);
-    EXPECT_EQ(ReadAll(in), Expected(raw)) << "read by get(): " << Shown(raw);
+    EXPECT_EQ(FirstDifference(ReadAll(in), Expected(raw)), "") << "get(): " << Shown(raw);
     in.OpenMemory(raw);
-    EXPECT_EQ(TakeAll(in), Expected(raw)) << "read by TakeBlock(): " << Shown(raw);
+    EXPECT_EQ(FirstDifference(TakeAll(in), Expected(raw)), "") << "TakeBlock(): " << Shown(raw);
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -171,6 +180,28 @@ TEST_F(TextInTest, CarriageReturnsAndEndOfTextAtTheBlockBoundary) {
   // A first block of carriage returns only, and one that ends in them.
   cases.push_back(std::string(kBlock, '\r') + "ab\r\n");
   cases.push_back(Letters(kBlock - 100) + std::string(100, '\r') + "\rz");
+  ExpectTextMode(cases);
+}
+
+TEST_F(TextInTest, StretchesOfFewAndOfManyCarriageReturns) {
+  // Over several blocks, carriage returns now one in 2 or 3 bytes, now one in
+  // 13 to 200, the density changing after stretches of 1 to 3000 bytes.
+  std::mt19937 rng(5);
+  const int kDense[] = {2, 3};
+  const int kSparse[] = {13, 40, 200};
+  std::vector<std::string> cases;
+  for (int i = 0; i < 6; ++i) {
+    std::string raw;
+    for (bool dense = i % 2 == 0; raw.size() < 2 * kBlock + 500; dense = !dense) {
+      const int every = dense ? kDense[i % 2] : kSparse[i % 3];
+      const int length = std::uniform_int_distribution<int>(1, 3000)(rng);
+      for (int k = 0; k < length; ++k) {
+        const int r = std::uniform_int_distribution<int>(0, every - 1)(rng);
+        raw += r == 0 ? '\r' : r == 1 ? '\n' : static_cast<char>('a' + k % 26);
+      }
+    }
+    cases.push_back(raw);
+  }
   ExpectTextMode(cases);
 }
 
