@@ -20,7 +20,7 @@ namespace vardelk {
 //
 // The name of the statement (namenet), given with AssignName (one without
 // blanks), AssignNameAsRead or AssignTypeName, is held by a reader the same
-// way, and handed to namenet when the reading ends.
+// way: taken from namenet when it starts, handed back when the reading ends.
 struct NetlistItems {
   netlist& list;
 
@@ -60,8 +60,10 @@ class ReaderItems {
         text_(new unsigned char[kMaxStringLength + 1 + kTailRoom]),
         name_(new unsigned char[kMaxStringLength]),
         length_(list.onenet.leng),
+        nameLength_(list.namenet.leng),
         allFound_(length_ == 0) {
     if (length_ > 0) std::memcpy(text_.get(), list.onenet.string, length_);
+    if (nameLength_ > 0) std::memcpy(name_.get(), list.namenet.string, nameLength_);
   }
   ReaderItems(const ReaderItems&) = delete;
   ReaderItems& operator=(const ReaderItems&) = delete;
@@ -99,7 +101,6 @@ class ReaderItems {
   void AssignName(const unsigned char* text, std::uint16_t count) {
     if (count > 0) std::memcpy(name_.get(), text, count);
     nameLength_ = count;
-    nameHeld_ = true;
     nameBlanks_ = false;
   }
   void AssignNameAsRead(const unsigned char* text, std::uint16_t count) {
@@ -113,24 +114,17 @@ class ReaderItems {
     std::memcpy(name_.get() + 1, x, n);
     name_[n + 1] = ' ';
     nameLength_ = static_cast<std::uint16_t>(n + 2);
-    nameHeld_ = true;
     nameBlanks_ = true;
   }
   // The name's first character, when it is ".", becomes a blank.
   void LeadingDotToBlank() {
-    if (!nameHeld_) {
-      NetlistItems{list_}.LeadingDotToBlank();
-    } else if (nameLength_ > 0 && name_[0] == '.') {
+    if (nameLength_ > 0 && name_[0] == '.') {
       name_[0] = ' ';
       nameBlanks_ = true;
     }
   }
   void AddNet() {
-    if (nameHeld_) {
-      AddNetOfNameHeld(text_.get(), length_, allFound_);
-    } else {
-      list_.AddNetOf(text_.get(), length_);
-    }
+    AddNetOfNameHeld(text_.get(), length_, allFound_);
     Clear();
   }
   void AddComp() {
@@ -138,25 +132,17 @@ class ReaderItems {
     Clear();
   }
   void AddNetOf(const unsigned char* piece, std::uint16_t count) {
-    if (nameHeld_) {
-      AddNetOfNameHeld(piece, count, false);
-    } else {
-      list_.AddNetOf(piece, count);
-    }
+    AddNetOfNameHeld(piece, count, false);
   }
   void AddCompOf(const unsigned char* piece, std::uint16_t count) {
-    if (nameHeld_) {
-      DropNameBlanks();
-      list_.AddCompOf(name_.get(), nameLength_, piece, count);
-    } else {
-      list_.AddCompOf(piece, count);
-    }
+    DropNameBlanks();
+    list_.AddCompOf(name_.get(), nameLength_, piece, count);
   }
   // Leaves the gathered text in onenet and the name held in namenet, where
   // the line handlers keep them.
   void HandOver() {
     list_.onenet.Assign(text_.get(), length_);
-    if (nameHeld_) PutNameHeld();
+    list_.namenet.Assign(name_.get(), nameLength_);
   }
 
  private:
@@ -166,10 +152,6 @@ class ReaderItems {
     return false;
   }
 
-  [[gnu::noinline]] void PutNameHeld() {
-    list_.namenet.Assign(name_.get(), nameLength_);
-    nameHeld_ = false;
-  }
   // A record takes the name without its blanks, as AddNet and AddComp take
   // namenet, which keeps it so.
   void DropNameBlanks() {
@@ -198,9 +180,8 @@ class ReaderItems {
   std::unique_ptr<unsigned char[]> text_;
   std::unique_ptr<unsigned char[]> name_;
   std::uint16_t length_;
-  std::uint16_t nameLength_ = 0;
-  bool nameHeld_ = false;
-  bool nameBlanks_ = false;  // the name held may have blanks
+  std::uint16_t nameLength_;
+  bool nameBlanks_ = true;  // the name held may have blanks
   // The items of the gathered text as found while gathering, when allFound_.
   // Each item takes two characters of the text at least, its space included.
   std::unique_ptr<PinItem[]> found_{new PinItem[kMaxStringLength / 2 + 1]};

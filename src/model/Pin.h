@@ -84,14 +84,15 @@ inline void CopyPinBytes(unsigned char* to, const unsigned char* from, std::size
   }
 }
 
-// The same for a token whose PinSeparator is known; inline, as the readers
-// make one for every pin.
+// The same for a token whose PinSeparator is known; always inline, as the
+// readers make one for every pin.
 //
 // The pin and its two texts are carved one after the other, so the texts
 // mostly lie as they stand in the token, the separator in the place of the
 // device's zero byte: one copy then fills both.
-inline pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length,
-                        const unsigned char* separator) {
+[[gnu::always_inline]] inline pin* CreatePinIn(Store& store, const unsigned char* token,
+                                               std::uint16_t length,
+                                               const unsigned char* separator) {
   if (separator == nullptr) return store.Make<pin>();
   const auto before = static_cast<std::uint16_t>(separator - token);
   const auto after = static_cast<std::uint16_t>(length - before - 1);
