@@ -149,9 +149,7 @@ std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned
       line.PutUpper(to);
       *kept = line.Length();
       *item = line.Length() > 0 && line.Of(kItemSeparators) == 0;
-      static constexpr unsigned char kSlash[] = {PinSeparatorSearch::kSlash};
-      static constexpr unsigned char kDash[] = {PinSeparatorSearch::kDash};
-      const int found = PinSeparatorSearch::FoundAmong(line.Of(kSlash), line.Of(kDash));
+      const int found = PinSeparatorSearch::FoundIn(line, PlacesBelow(line.Length()));
       *separator = found >= 0 ? static_cast<std::uint16_t>(found) : kNotFound;
       return line.Length() + std::size_t{1};
     }

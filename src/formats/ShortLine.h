@@ -32,6 +32,7 @@ class ShortLine {
   std::uint32_t Of(const unsigned char (&set)[N]) const {
     return bytes_.Of(set) & PlacesBelow(length_);
   }
+  std::uint32_t Of(unsigned char c) const { return bytes_.Of(c) & PlacesBelow(length_); }
   // Puts the 16 bytes at `to`, the letters a to z upper-cased; the line is the
   // first Length() of them.
   void PutUpper(unsigned char* to) const { bytes_.PutUpper(to); }

@@ -40,15 +40,12 @@ constexpr PinItemBytes kPinItemBytes;
 // ends within the 16 bytes from there, all of which are in the list; with its
 // PinSeparator (*separator, null for none). 0 when it goes on.
 std::uint16_t ShortItemAt(const unsigned char* start, const unsigned char** separator) {
-  static constexpr unsigned char kSlash[] = {PinSeparatorSearch::kSlash};
-  static constexpr unsigned char kDash[] = {PinSeparatorSearch::kDash};
   const SixteenBytes bytes(start);
   const std::uint32_t separators = bytes.Of(kItemSeparators);
   if (separators == 0) return 0;
   const int length = __builtin_ctz(separators);
   const std::uint32_t inItem = PlacesBelow(length);
-  const int found =
-      PinSeparatorSearch::FoundAmong(bytes.Of(kSlash) & inItem, bytes.Of(kDash) & inItem);
+  const int found = PinSeparatorSearch::FoundIn(bytes, inItem);
   *separator = found >= 0 ? start + found : nullptr;
   return static_cast<std::uint16_t>(length);
 }

@@ -39,10 +39,13 @@ class PinSeparatorSearch {
       dash_ = at;
     }
   }
-  // The same found at once from the places of a short token's slashes and
-  // dashes (bit i for its byte i): the separator's place, or -1 for none.
-  static int FoundAmong(std::uint32_t slashes, std::uint32_t dashes) {
-    const std::uint32_t first = slashes != 0 ? slashes : dashes;
+  // The same found at once in a short token: `bytes` tells where a byte
+  // stands among the token's bytes (bytes.Of(c), bit i for byte i), of which
+  // those in `within` are the token's. The separator's place, or -1 for none.
+  template <typename Bytes>
+  static int FoundIn(const Bytes& bytes, std::uint32_t within) {
+    const std::uint32_t slashes = bytes.Of(kSlash) & within;
+    const std::uint32_t first = slashes != 0 ? slashes : bytes.Of(kDash) & within;
     return first != 0 ? __builtin_ctz(first) : -1;
   }
   bool Settled() const { return slash_ != nullptr; }
