@@ -47,6 +47,15 @@ std::size_t PastComment(const unsigned char* text, std::size_t i, std::size_t he
   return 0;
 }
 
+// The characters a common line takes, its line feed included, when its text
+// stops at text[stop] (a line feed, "%" or a zero byte); 0 when it is no
+// common line.
+std::size_t TakenTo(const unsigned char* text, std::size_t stop, std::size_t held) {
+  if (text[stop] == '\n') return stop + 1;
+  if (text[stop] == '%') return PastComment(text, stop + 1, held);
+  return 0;
+}
+
 // A short line (see ShortLine) with no blank, "%" or zero byte before its line
 // feed is prepared by upper-casing it whole; `to` has room for its 16 bytes.
 bool IsPlainShortLine(const ShortLine& line) {
@@ -78,9 +87,7 @@ std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsig
   }
   if (i == held) return 0;
   *kept = static_cast<std::uint16_t>(w);
-  if (text[i] == '\n') return i + 1;
-  if (text[i] == '%') return PastComment(text, i + 1, held);
-  return 0;
+  return TakenTo(text, i, held);
 }
 
 // Prepares the common line at the start of text[0, held) where it stands, in
@@ -99,9 +106,7 @@ std::size_t PrepareLineInPlace(unsigned char* text, std::size_t held, std::uint1
     if (stops == 0) continue;
     const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(stops));
     *kept = static_cast<std::uint16_t>(at);
-    if (text[at] == '\n') return at + 1;
-    if (text[at] == '%') return PastComment(text, at + 1, held);
-    return 0;
+    return TakenTo(text, at, held);
   }
   return 0;
 }
@@ -178,9 +183,7 @@ std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned
   *item = one && w > 0;
   const unsigned char* const found = search.Found();
   *separator = found != nullptr ? static_cast<std::uint16_t>(found - to) : kNotFound;
-  if (text[i] == '\n') return i + 1;
-  if (text[i] == '%') return PastComment(text, i + 1, held);
-  return 0;
+  return TakenTo(text, i, held);
 }
 
 }  // namespace
@@ -223,9 +226,8 @@ bool LineSource::PreparedInPlace(unsigned char** line, std::uint16_t* length) {
   return true;
 }
 
-// Most lines of a file with long lines are found fastest by the scanner's
-// search for their line feed; most lines of a block whose spaces are left out
-// are a pin or a keyword, and prepared in the same pass that finds their end.
+// A common line is prepared where it stands in the pass that finds its end;
+// any other by the scanner's rules.
 bool LineSource::Next(unsigned char** line, std::uint16_t* length) {
   if (list_.fault != kNoFault) return false;
   unsigned char* text = nullptr;

@@ -15,10 +15,11 @@ namespace vardelk {
 // every space left out. A line ends the lines when it would not be delivered
 // by the scanner, and once `list` has met a limit (list.fault).
 //
-// A line is taken from the scanner and prepared where it stands; or, when
-// its spaces are left out and it is a common line (its line feed within its
-// first chunk, no zero byte before it), prepared in the same pass that finds
-// its end and written to a buffer: the source's own, or one the reader gives.
+// A common line (its line feed within its first chunk, no zero byte before
+// it) is prepared in the same pass that finds its end: where it stands, or,
+// when its spaces are left out, written to a buffer, the source's own or one
+// the reader gives. Any other line is taken from the scanner and prepared
+// where it stands.
 class LineSource {
  public:
   LineSource(TextIn& in, netlist& list) : lines_(in), list_(list) {}
