@@ -38,16 +38,13 @@ class LineScanner {
   // other line, Next must be used.
   std::size_t Ahead(const unsigned char** text) const {
     *text = bytes_.get() + at_;
-    const std::size_t held = done_ ? 0 : size_ - at_;
-    return held < kChunk ? held : kChunk;
+    return HeldAhead();
   }
   // The same, the characters writable: a reader may prepare the line where
   // it stands before it Skips it.
   std::size_t Ahead(unsigned char** text) {
-    const unsigned char* held = nullptr;
-    const std::size_t count = static_cast<const LineScanner*>(this)->Ahead(&held);
     *text = bytes_.get() + at_;
-    return count;
+    return HeldAhead();
   }
   void Skip(std::size_t count) { at_ += count; }
 
@@ -56,6 +53,10 @@ class LineScanner {
   static constexpr std::size_t kLongestNeed = kMaxStringLength + 2 * kChunk;
   static constexpr std::size_t kBlock = 64 * 1024;
 
+  std::size_t HeldAhead() const {
+    const std::size_t held = done_ ? 0 : size_ - at_;
+    return held < kChunk ? held : kChunk;
+  }
   // Moves what is left to the front and reads until a line feed is there,
   // kLongestNeed characters are, or the stream has ended.
   void Refill();
