@@ -91,14 +91,12 @@ class netlist {
   // AddComp, without the copy.
   std::int16_t AddNetOf(const unsigned char* items, std::uint16_t count);
   std::int16_t AddCompOf(const unsigned char* items, std::uint16_t count);
-  // The same for the name name[0, nameLength), which has no blanks, in place
-  // of namenet (which is left as it is).
-  std::int16_t AddCompOf(const unsigned char* name, std::uint16_t nameLength,
-                         const unsigned char* items, std::uint16_t count);
-  // The same for the name name[0, nameLength), which has no blanks, in place
-  // of namenet (which is left as it is).
+  // The same two for the name name[0, nameLength), which has no blanks, in
+  // place of namenet (which is left as it is).
   std::int16_t AddNetOf(const unsigned char* name, std::uint16_t nameLength,
                         const unsigned char* items, std::uint16_t count);
+  std::int16_t AddCompOf(const unsigned char* name, std::uint16_t nameLength,
+                         const unsigned char* items, std::uint16_t count);
   // The same for a list whose items are exactly found[0, foundCount), in
   // order.
   std::int16_t AddNetOfFound(const unsigned char* name, std::uint16_t nameLength,
