@@ -7,6 +7,10 @@
 
 namespace vardelk {
 
+// How much of the temporary file is written before its device is asked to
+// start on it.
+constexpr std::size_t kReplaceWritebackBytes = std::size_t{1} << 20;
+
 // Writes a file by replacing it whole. The text goes to a temporary file
 // beside the target, which is renamed over the target only when every byte has
 // been written and synced, so a failed write leaves an existing file as it was
@@ -22,10 +26,6 @@ namespace vardelk {
 // - POSIX: a new file gets 0666 less the umask, an existing one keeps its
 //   permission bits; when the path is a symbolic link, the file it points to
 //   is replaced, not the link.
-// How much of the temporary file is written before its device is asked to
-// start on it.
-constexpr std::size_t kReplaceWritebackBytes = std::size_t{1} << 20;
-
 class ReplaceFile {
  public:
   ReplaceFile();
