@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "helpers/RemoveTree.h"
@@ -111,11 +112,15 @@ std::vector<std::string> ListDirectory(const std::string& path) {
 std::vector<std::string> Scratch::List() const { return ListDirectory(dir_); }
 
 pid_t Scratch::Start(const std::vector<std::string>& args, const std::string& shellPrefix,
-                     int outFd, const std::string& sub) const {
+                     int outFd, const std::string& sub, int errFd) const {
   const pid_t child = fork();
   if (child != 0) return child;
   dup2(outFd, 1);
   if (outFd != 1) close(outFd);
+  if (errFd != -1) {
+    dup2(errFd, 2);
+    close(errFd);
+  }
   if (chdir((sub.empty() ? dir_ : Path(sub)).c_str()) != 0) _exit(127);
   // The tool meets the ending signals as a program started from a terminal
   // does, even when the tests run with them ignored.
@@ -150,17 +155,56 @@ std::string ReadAll(int fd) {
   return out;
 }
 
-RunResult Scratch::Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix,
-                           const std::string& sub) const {
+namespace {
+
+// Runs the binary once as Vardelk does, its standard error on `errFd` when
+// that is not -1.
+RunResult RunOnce(const Scratch& dir, const std::vector<std::string>& args,
+                  const std::string& shellPrefix, const std::string& sub, int errFd) {
   int pipefd[2];
   if (pipe(pipefd) != 0) std::abort();
-  const pid_t child = Start(args, shellPrefix, pipefd[1], sub);
+  const pid_t child = dir.Start(args, shellPrefix, pipefd[1], sub, errFd);
   close(pipefd[1]);
   RunResult run;
   run.out = ReadAll(pipefd[0]);
   close(pipefd[0]);
   run.status = Wait(child);
   return run;
+}
+
+// A temporary file for a run's standard error, already unlinked; -1 if none
+// can be made.
+int ErrorFile() {
+  char name[] = "/tmp/vardelk-e2e-err-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd != -1) unlink(name);
+  return fd;
+}
+
+std::string ReadFromStart(int fd) {
+  lseek(fd, 0, SEEK_SET);
+  return ReadAll(fd);
+}
+
+}  // namespace
+
+// Under a runner (wine), a run that ends with status 1 and printed nothing is
+// the runner's own failure: wine's fatal errors (a lost connection to its
+// server among them) end a process with 1, while the tool never ends with 1
+// and prints its banner first. Such a run is shown with its standard error and made once
+// more; every other result stands as it came.
+RunResult Scratch::Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix,
+                           const std::string& sub) const {
+  if (TheTool().command.size() < 2) return RunOnce(*this, args, shellPrefix, sub, -1);
+  for (int attempt = 1;; ++attempt) {
+    const int errFd = ErrorFile();
+    const RunResult run = RunOnce(*this, args, shellPrefix, sub, errFd);
+    const std::string err = errFd != -1 ? ReadFromStart(errFd) : std::string();
+    if (errFd != -1) close(errFd);
+    std::cerr << err;
+    if (run.status != 1 || !run.out.empty() || attempt == 2) return run;
+    std::cerr << "[ runner  ] status 1 and nothing printed; the run is made once more\n";
+  }
 }
 
 std::string WithDir(std::string text, const std::string& prefix) {

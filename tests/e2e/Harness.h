@@ -58,10 +58,11 @@ class Scratch {
   // ulimit and the like).
   RunResult Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix = "",
                     const std::string& sub = "") const;
-  // Starts the binary as Vardelk does, with standard output on `outFd`, and
-  // returns at once with its process id.
+  // Starts the binary as Vardelk does, with standard output on `outFd` (and
+  // standard error on `errFd` unless it is -1), and returns at once with its
+  // process id.
   pid_t Start(const std::vector<std::string>& args, const std::string& shellPrefix, int outFd,
-              const std::string& sub = "") const;
+              const std::string& sub = "", int errFd = -1) const;
 
  private:
   std::string dir_;
