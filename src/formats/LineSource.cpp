@@ -143,6 +143,18 @@ struct PinLineBytes {
 };
 constexpr PinLineBytes kPinLineBytes;
 
+// The bytes of a short line of pins other than letters, digits and "-":
+// every byte that is a blank, "%", a zero byte, an item separator or "/"
+// stands below "0" or is ";", and so do a few others.
+std::uint32_t UnusualPinBytes(const ShortLine& line) {
+  static_assert(sizeof kItemSeparators == 3 && kItemSeparators[0] == ' ' &&
+                    kItemSeparators[1] == ',' && kItemSeparators[2] == ';',
+                "the item separators");
+  static_assert(PinSeparatorSearch::kSlash < '0' && PinSeparatorSearch::kDash < '0',
+                "the pin separators");
+  return line.BelowOrHigh('0') | line.Of(';');
+}
+
 // PrepareCommonLine for a line of pins, which also tells whether the
 // line is one item of a list (*item), and the place of its PinSeparator in
 // the prepared text (kNotFound for none).
@@ -150,6 +162,15 @@ std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned
                            std::uint16_t* kept, bool* item, std::uint16_t* separator) {
   if (held >= ShortLine::kWidth) {
     const ShortLine line(text);
+    // Most lines of pins are one pin such as U1-14: letters, digits and "-".
+    const std::uint32_t dashes = line.Of(PinSeparatorSearch::kDash);
+    if (line.Found() && (UnusualPinBytes(line) & ~dashes) == 0) {
+      line.PutUpper(to);
+      *kept = line.Length();
+      *item = line.Length() > 0;
+      *separator = dashes != 0 ? static_cast<std::uint16_t>(__builtin_ctz(dashes)) : kNotFound;
+      return line.Length() + std::size_t{1};
+    }
     if (IsPlainShortLine(line)) {
       line.PutUpper(to);
       *kept = line.Length();

@@ -347,6 +347,19 @@ TEST(NetReaderTest, EveryByteInShortLines) {
   testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
 }
 
+// A net whose node lines are one pin each but one, which holds two pins
+// parted by each separator, or one pin with a byte about the separators; the
+// lines of every length around the sixteen bytes taken at a time.
+TEST(NetReaderTest, OneLineOfTwoPinsAmongLinesOfOne) {
+  for (const char* middle : {" ", ",", ";", "/", "-", "--", ".", "0", ":", "%", "\t", "\x80"}) {
+    for (std::size_t length = 0; length < 20; ++length) {
+      const std::string pin = "U" + std::string(length, '7') + "-2";
+      const std::string text = "(\nN1\nU1-2\n" + pin + middle + "u3-4\n" + pin + "\nu5/6\n)\n";
+      testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+    }
+  }
+}
+
 // A zero byte ends the text of its chunk, wherever it stands in a node line.
 TEST(NetReaderTest, ZeroBytesInNodeLines) {
   using namespace std::string_literals;
