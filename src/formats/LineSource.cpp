@@ -143,18 +143,6 @@ struct PinLineBytes {
 };
 constexpr PinLineBytes kPinLineBytes;
 
-// The bytes of a short line of pins other than letters, digits and "-":
-// every byte that is a blank, "%", a zero byte, an item separator or "/"
-// stands below "0" or is ";", and so do a few others.
-std::uint32_t UnusualPinBytes(const ShortLine& line) {
-  static_assert(sizeof kItemSeparators == 3 && kItemSeparators[0] == ' ' &&
-                    kItemSeparators[1] == ',' && kItemSeparators[2] == ';',
-                "the item separators");
-  static_assert(PinSeparatorSearch::kSlash < '0' && PinSeparatorSearch::kDash < '0',
-                "the pin separators");
-  return line.BelowOrHigh('0') | line.Of(';');
-}
-
 // PrepareCommonLine for a line of pins, which also tells whether the
 // line is one item of a list (*item), and the place of its PinSeparator in
 // the prepared text (kNotFound for none).

@@ -146,11 +146,16 @@ std::int16_t netlist::ReadNET(TextIn& in) {
     if (rm == kNetBlock && mode == kNodeLines) {
       // The lines of one pin each are gathered as they come; the first other
       // line is handled as a node line.
+      const auto take = [&items](std::uint16_t count, std::uint16_t at) -> unsigned char* {
+        return items.GatherItem(items.Tail(), count, at) ? items.Tail() : nullptr;
+      };
       bool item = false;
       std::uint16_t separator = kNotFound;
       bool more = false;
-      while ((more = lines.NextPinLineAt(items.Tail(), &line, &length, &item, &separator)) &&
-             item && !IsOneChar(line, length, ')')) {
+      for (;;) {
+        lines.TakeOnePinLines(items.Tail(), take);
+        more = lines.NextPinLineAt(items.Tail(), &line, &length, &item, &separator);
+        if (!more || !item || IsOneChar(line, length, ')')) break;
         items.GatherItem(line, length, separator);
       }
       if (!more) break;

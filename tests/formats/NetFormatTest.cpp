@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -358,6 +359,28 @@ TEST(NetReaderTest, OneLineOfTwoPinsAmongLinesOfOne) {
       testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
     }
   }
+}
+
+// Many nets of node lines of every length up to past sixteen bytes, mostly
+// one pin of letters, digits and "-", now and then with a carriage return,
+// a blank, "/" or a comma, over several blocks of the stream.
+TEST(NetReaderTest, RunsOfOnePinLinesAcrossChunksAndBlocks) {
+  std::mt19937 rng(23);
+  const char kBytes[] = "U7-u-9A-1-2-3-4-5-Z\r /,";
+  std::string text;
+  while (text.size() < 300000) {
+    text += "(\nN" + std::to_string(text.size()) + "\n";
+    for (unsigned lines = rng() % 40; lines > 0; --lines) {
+      const std::size_t length = rng() % 21;
+      for (std::size_t i = 0; i < length; ++i) {
+        const unsigned r = rng() % 100;
+        text += kBytes[r < 95 ? r % 19 : 19 + r % 5];
+      }
+      text += '\n';
+    }
+    text += ")\n";
+  }
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
 }
 
 // A zero byte ends the text of its chunk, wherever it stands in a node line.
