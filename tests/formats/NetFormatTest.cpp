@@ -383,6 +383,22 @@ TEST(NetReaderTest, RunsOfOnePinLinesAcrossChunksAndBlocks) {
   testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
 }
 
+// Reference, type and net-name lines of every length up to past two sixteen
+// bytes, with a blank, "%", a zero byte or a lower-case letter anywhere.
+TEST(NetReaderTest, BlockLinesOfEveryLengthAroundSixteenBytes) {
+  std::string text;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (const char b : {' ', '%', '\0', 'q', ',', '\r'}) {
+      for (std::size_t at = 0; at <= length; at += 3) {
+        std::string line(length, 'R');
+        if (at < length) line[at] = b;
+        text += "[\n" + line + "\n" + line + "\n]\n(\n" + line + "\nU1-2\n" + line + "\n)\n";
+      }
+    }
+  }
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+}
+
 // Random texts over a small alphabet of the bytes that matter to the reader,
 // with line feeds common enough for most lines to be short.
 TEST(NetReaderTest, RandomBytesOfASmallAlphabet) {
