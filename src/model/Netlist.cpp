@@ -153,14 +153,18 @@ void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLen
                  ForEachPin forEachPin) {
   auto* net = list.store.Make<circuit>(&list.store);
   net->name.AssignIn(list.store, name, nameLength);
+  AList::Appender pins(net->Items);
   forEachPin([&](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
-    if (net->Items.GetCount() == kMaxListCount) {
+    if (pins.Count() == kMaxListCount) {
       list.fault = kTooManyPins;
       return false;
     }
-    net->Items.Add(CreatePinIn(list.store, token, length, separator));
+    void* node;
+    pin* made = CreatePinIn(list.store, token, length, separator, &node);
+    pins.Add(node, made);
     return true;
   });
+  pins.Done();
   if (list.fault != kNoFault || net->Items.GetCount() < 2) {
     Store::Destroy(net);
     return;

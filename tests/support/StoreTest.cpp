@@ -62,9 +62,10 @@ TEST(StoreTest, AddressSanitizerSeesEachBlock) {
   EXPECT_DEATH(first[5] = 1, "");
 }
 
-// A record made with its texts has them right behind it, in order, as Make
-// and TakeText one after the other would place them, and no block for a
-// text of size 0; across chunks too, each block keeps its bytes.
+// A record made with its texts has them one after the other, in order, and
+// no block for a text of size 0; the next record follows the one before, as
+// the texts take no room among the records. Across chunks too, each block
+// keeps its bytes.
 TEST(StoreTest, ARecordWithItsTexts) {
   struct Record {
     std::uint64_t a, b, c;
@@ -73,12 +74,12 @@ TEST(StoreTest, ARecordWithItsTexts) {
   unsigned char* texts[2];
   const std::size_t both[2] = {5, 3};
   auto* record = reinterpret_cast<unsigned char*>(store.MakeWithTexts<Record>(both, texts));
-  EXPECT_EQ(texts[0], record + sizeof(Record) + hints::kRedZone);
   EXPECT_EQ(texts[1], texts[0] + 5 + hints::kRedZone);
   const std::size_t second[2] = {0, 3};
-  record = reinterpret_cast<unsigned char*>(store.MakeWithTexts<Record>(second, texts));
+  auto* next = reinterpret_cast<unsigned char*>(store.MakeWithTexts<Record>(second, texts));
+  EXPECT_EQ(next, record + sizeof(Record) + hints::kRedZone);
   EXPECT_EQ(texts[0], nullptr);
-  EXPECT_EQ(texts[1], record + sizeof(Record) + hints::kRedZone);
+  EXPECT_NE(texts[1], nullptr);
 
   struct Block {
     unsigned char* at;
