@@ -146,35 +146,50 @@ std::int16_t netlist::AddComp() {
 namespace {
 
 // The records of one statement of NETS: its net, with a pin for each item the
-// caller hands to Take, added to the list once the items are done, unless the
-// statement broke a limit or has fewer than two pins.
+// caller hands to Take (with the place of its PinSeparator), added to the
+// list once the items are done, unless the statement broke a limit or has
+// fewer than two pins.
+//
+// The net, its node in the list of nets and its name are carved together; a
+// net that is not added gives its node back.
 template <typename ForEachPin>
 void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLength,
                  ForEachPin forEachPin) {
-  auto* net = list.store.Make<circuit>(&list.store);
-  net->name.AssignIn(list.store, name, nameLength);
+  static constexpr std::size_t kBytes[2] = {sizeof(AList::LObject), sizeof(circuit)};
+  void* blocks[2];
+  const std::size_t nameBytes[1] = {nameLength > 0 ? nameLength + std::size_t{1} : 0};
+  unsigned char* nameText[1];
+  list.store.TakeTogether(kBytes, blocks, nameBytes, nameText);
+  if (nameLength > 0) {
+    CopyPinBytes(nameText[0], name, nameLength);
+    nameText[0][nameLength] = 0;
+  }
+  auto* net = new (blocks[1]) circuit(&list.store);
+  if (nameLength > 0) net->name.HoldStoredText(nameText[0], nameLength);
+  void* const node = blocks[0];
   AList::Appender pins(net->Items);
-  forEachPin([&](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
+  forEachPin([&](const unsigned char* token, std::uint16_t length, std::uint16_t separatorAt) {
     if (pins.Count() == kMaxListCount) {
       list.fault = kTooManyPins;
       return false;
     }
     void* node;
-    pin* made = CreatePinIn(list.store, token, length, separator, &node);
+    pin* made = CreatePinIn(list.store, token, length, separatorAt, &node);
     pins.Add(node, made);
     return true;
   });
   pins.Done();
-  if (list.fault != kNoFault || net->Items.GetCount() < 2) {
-    Store::Destroy(net);
-    return;
-  }
-  if (list.Items.GetCount() == kMaxListCount) {
+  if (list.fault == kNoFault && net->Items.GetCount() >= 2) {
+    if (list.Items.GetCount() < kMaxListCount) {
+      AList::Appender nets(list.Items);
+      nets.Add(node, net);
+      nets.Done();
+      return;
+    }
     list.fault = kTooManyNets;
-    Store::Destroy(net);
-    return;
   }
-  list.Items.Add(net);
+  Store::Destroy(net);
+  Store::Give(node, sizeof(AList::LObject));
 }
 
 }  // namespace
@@ -187,7 +202,13 @@ std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) 
 
 std::int16_t netlist::AddNetOf(const unsigned char* name, std::uint16_t nameLength,
                                const unsigned char* items, std::uint16_t count) {
-  AddNetNamed(*this, name, nameLength, [&](auto take) { ForEachPinItem(items, count, take); });
+  AddNetNamed(*this, name, nameLength, [&](auto take) {
+    ForEachPinItem(
+        items, count,
+        [&take](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
+          return take(token, length, SeparatorPlace(token, separator));
+        });
+  });
   return 0;
 }
 
@@ -196,10 +217,7 @@ std::int16_t netlist::AddNetOfFound(const unsigned char* name, std::uint16_t nam
                                     std::size_t foundCount) {
   AddNetNamed(*this, name, nameLength, [&](auto take) {
     for (std::size_t i = 0; i < foundCount; ++i) {
-      const unsigned char* token = items + found[i].start;
-      const unsigned char* separator =
-          found[i].separator == kNotFound ? nullptr : token + found[i].separator;
-      if (!take(token, found[i].length, separator)) return;
+      if (!take(items + found[i].start, found[i].length, found[i].separator)) return;
     }
   });
   return 0;

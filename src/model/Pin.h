@@ -88,14 +88,20 @@ inline void CopyPinBytes(unsigned char* to, const unsigned char* from, std::size
   }
 }
 
+// The place of `separator` in `token`, kNotFound for none.
+inline std::uint16_t SeparatorPlace(const unsigned char* token, const unsigned char* separator) {
+  return separator != nullptr ? static_cast<std::uint16_t>(separator - token) : kNotFound;
+}
+
 // CarvePin for a token without a separator, or with an empty device or
 // namepin: each text that is not empty is copied apart.
 template <std::size_t R>
 pin* CarvePinWithEmptyText(Store& store, const std::size_t (&bytes)[R], void* (&blocks)[R],
                            const unsigned char* token, std::uint16_t length,
-                           const unsigned char* separator) {
-  const auto before = static_cast<std::uint16_t>(separator != nullptr ? separator - token : 0);
-  const auto after = static_cast<std::uint16_t>(separator != nullptr ? length - before - 1 : 0);
+                           std::uint16_t separatorAt) {
+  const bool split = separatorAt != kNotFound;
+  const auto before = static_cast<std::uint16_t>(split ? separatorAt : 0);
+  const auto after = static_cast<std::uint16_t>(split ? length - before - 1 : 0);
   const std::size_t textBytes[2] = {before > 0 ? before + std::size_t{1} : 0,
                                     after > 0 ? after + std::size_t{1} : 0};
   unsigned char* texts[2];
@@ -106,15 +112,16 @@ pin* CarvePinWithEmptyText(Store& store, const std::size_t (&bytes)[R], void* (&
     made->device.HoldStored(texts[0], before);
   }
   if (texts[1] != nullptr) {
-    std::memcpy(texts[1], separator + 1, after);
+    std::memcpy(texts[1], token + before + 1, after);
     made->namepin.HoldStored(texts[1], after);
   }
   return made;
 }
 
-// The pin of a token whose PinSeparator is known, in the last of `blocks`,
-// carved from `store` with the others, all of the sizes `bytes`, and with the
-// pin's two texts: one look at the store's room for all of them.
+// The pin of a token whose PinSeparator stands at separatorAt (kNotFound for
+// none), in the last of `blocks`, carved from `store` with the others, all of
+// the sizes `bytes`, and with the pin's two texts: one look at the store's
+// room for all of them.
 //
 // The texts are carved one after the other, so they mostly lie as they stand
 // in the token, the separator in the place of the device's zero byte: one
@@ -122,14 +129,12 @@ pin* CarvePinWithEmptyText(Store& store, const std::size_t (&bytes)[R], void* (&
 template <std::size_t R>
 [[gnu::always_inline]] inline pin* CarvePin(Store& store, const std::size_t (&bytes)[R],
                                             void* (&blocks)[R], const unsigned char* token,
-                                            std::uint16_t length, const unsigned char* separator) {
+                                            std::uint16_t length, std::uint16_t separatorAt) {
   static_assert(R >= 1, "the pin's block comes last");
-  if (separator == nullptr)
-    return CarvePinWithEmptyText(store, bytes, blocks, token, length, separator);
-  const std::size_t before = static_cast<std::size_t>(separator - token);
+  const std::size_t before = separatorAt;
   const std::size_t after = length - before - 1;
-  if (before == 0 || after == 0) {
-    return CarvePinWithEmptyText(store, bytes, blocks, token, length, separator);
+  if (separatorAt == kNotFound || before == 0 || after == 0) {
+    return CarvePinWithEmptyText(store, bytes, blocks, token, length, separatorAt);
   }
   // A text's block holds its zero byte.
   const std::size_t textBytes[2] = {before + 1, after + 1};
@@ -139,7 +144,7 @@ template <std::size_t R>
     CopyPinBytes(texts[0], token, length);
   } else {
     std::memcpy(texts[0], token, before);
-    std::memcpy(texts[1], separator + 1, after);
+    std::memcpy(texts[1], token + before + 1, after);
   }
   texts[0][before] = 0;
   texts[1][after] = 0;
@@ -158,17 +163,18 @@ template <std::size_t R>
                                                const unsigned char* separator) {
   static constexpr std::size_t kBytes[1] = {sizeof(pin)};
   void* blocks[1];
-  return CarvePin(store, kBytes, blocks, token, length, separator);
+  return CarvePin(store, kBytes, blocks, token, length, SeparatorPlace(token, separator));
 }
 
-// The same, and the node of a list of pins that will hold it, carved with it:
-// for the Add of an AList::Appender.
+// The same for a separator at separatorAt (kNotFound for none), and the node
+// of a list of pins that will hold the pin, carved with it: for the Add of an
+// AList::Appender.
 [[gnu::always_inline]] inline pin* CreatePinIn(Store& store, const unsigned char* token,
-                                               std::uint16_t length, const unsigned char* separator,
+                                               std::uint16_t length, std::uint16_t separatorAt,
                                                void** node) {
   static constexpr std::size_t kBytes[2] = {sizeof(AList::LObject), sizeof(pin)};
   void* blocks[2];
-  pin* made = CarvePin(store, kBytes, blocks, token, length, separator);
+  pin* made = CarvePin(store, kBytes, blocks, token, length, separatorAt);
   *node = blocks[0];
   return made;
 }
