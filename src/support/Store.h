@@ -61,7 +61,8 @@ class Store {
   // of their texts, of the sizes textBytes (none, and a null pointer, for a
   // size of 0), each announced as by Take and TakeText, but carved with one
   // look at the room. The records lie one after the other, and so do the
-  // texts, in order, unless they had to be carved from two chunks: false then.
+  // texts, in order; false when the room was short and they were carved one
+  // by one, maybe from two chunks.
   template <std::size_t R, std::size_t N>
   bool TakeTogether(const std::size_t (&recordBytes)[R], void* (&records)[R],
                     const std::size_t (&textBytes)[N], unsigned char* (&texts)[N]) {
