@@ -50,6 +50,13 @@ std::uint16_t ShortItemAt(const unsigned char* start, const unsigned char** sepa
   return static_cast<std::uint16_t>(length);
 }
 
+// Copies a text of count bytes to a block of count + 1 and writes its zero
+// byte.
+void CopyText(unsigned char* to, const unsigned char* from, std::uint16_t count) {
+  CopyPinBytes(to, from, count);
+  to[count] = 0;
+}
+
 // Calls take(start, length, separator) for each maximal non-empty run of
 // s[0, n) that holds no space, comma or semicolon, in order, with the run's
 // PinSeparator found in the same pass; stops early when take returns false.
@@ -160,10 +167,7 @@ void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLen
   const std::size_t nameBytes[1] = {nameLength > 0 ? nameLength + std::size_t{1} : 0};
   unsigned char* nameText[1];
   list.store.TakeTogether(kBytes, blocks, nameBytes, nameText);
-  if (nameLength > 0) {
-    CopyPinBytes(nameText[0], name, nameLength);
-    nameText[0][nameLength] = 0;
-  }
+  if (nameLength > 0) CopyText(nameText[0], name, nameLength);
   auto* net = new (blocks[1]) circuit(&list.store);
   if (nameLength > 0) net->name.HoldStoredText(nameText[0], nameLength);
   void* const node = blocks[0];
@@ -229,19 +233,30 @@ std::int16_t netlist::AddCompOf(const unsigned char* items, std::uint16_t count)
   return AddCompOf(namenet.string, namenet.leng, items, count);
 }
 
+// Each entry, its node and its two texts are carved together.
 std::int16_t netlist::AddCompOf(const unsigned char* name, std::uint16_t nameLength,
                                 const unsigned char* items, std::uint16_t count) {
+  AList::Appender entries(TComp);
   ForEachItem(items, count, [&](const unsigned char* reference, std::uint16_t length) {
-    if (TComp.GetCount() == kMaxListCount) {
+    if (entries.Count() == kMaxListCount) {
       fault = kTooManyEntries;
       return false;
     }
-    auto* entry = store.Make<CompName>();
-    entry->Comp.AssignIn(store, name, nameLength);
-    entry->Name.AssignIn(store, reference, length);
-    TComp.Add(entry);
+    static constexpr std::size_t kBytes[2] = {sizeof(AList::LObject), sizeof(CompName)};
+    void* blocks[2];
+    const std::size_t textBytes[2] = {nameLength > 0 ? nameLength + std::size_t{1} : 0,
+                                      length + std::size_t{1}};
+    unsigned char* texts[2];
+    store.TakeTogether(kBytes, blocks, textBytes, texts);
+    if (nameLength > 0) CopyText(texts[0], name, nameLength);
+    CopyText(texts[1], reference, length);
+    auto* entry = new (blocks[1]) CompName();
+    if (nameLength > 0) entry->Comp.HoldStoredText(texts[0], nameLength);
+    entry->Name.HoldStoredText(texts[1], length);
+    entries.Add(blocks[0], entry);
     return true;
   });
+  entries.Done();
   return 0;
 }
 
