@@ -144,14 +144,22 @@ std::int16_t netlist::ReadNET(TextIn& in) {
     }
     // The lines of a block are handled without their spaces.
     if (rm == kNetBlock && mode == kNodeLines) {
+      // The lines of one pin each are gathered as they come; the first other
+      // line is handled as a node line.
+      const auto take = [&items](std::uint16_t count, std::uint16_t at) -> unsigned char* {
+        return items.GatherItem(items.Tail(), count, at) ? items.Tail() : nullptr;
+      };
       bool item = false;
       std::uint16_t separator = kNotFound;
-      if (!lines.NextPinLineAt(items.Tail(), &line, &length, &item, &separator)) break;
-      if (item && !IsOneChar(line, length, ')')) {
+      bool more = false;
+      for (;;) {
+        lines.TakeOnePinLines(items.Tail(), take);
+        more = lines.NextPinLineAt(items.Tail(), &line, &length, &item, &separator);
+        if (!more || !item || IsOneChar(line, length, ')')) break;
         items.GatherItem(line, length, separator);
-      } else {
-        NodeLine(*this, items, line, length);
       }
+      if (!more) break;
+      NodeLine(*this, items, line, length);
     } else {
       if (!lines.NextWithoutBlanks(&line, &length)) break;
       if (rm == kComponentBlock) {

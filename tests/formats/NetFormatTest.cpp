@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -343,6 +344,41 @@ TEST(NetReaderTest, EveryByteInShortLines) {
     text += "[\nR" + b + "1\n" + b + "k\n]\n";
     text += "(\nN" + b + "\n" + b + "U1-2\nU" + b + "/3\nA-" + b + "\nB-C/" + b + "\n";
     text += "A" + b + "/-1\n" + std::string(13, 'x') + b + "\n)\n";
+  }
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+}
+
+// A net whose node lines are one pin each but one, which holds two pins
+// parted by each separator, or one pin with a byte about the separators; the
+// lines of every length around the sixteen bytes taken at a time.
+TEST(NetReaderTest, OneLineOfTwoPinsAmongLinesOfOne) {
+  for (const char* middle : {" ", ",", ";", "/", "-", "--", ".", "0", ":", "%", "\t", "\x80"}) {
+    for (std::size_t length = 0; length < 20; ++length) {
+      const std::string pin = "U" + std::string(length, '7') + "-2";
+      const std::string text = "(\nN1\nU1-2\n" + pin + middle + "u3-4\n" + pin + "\nu5/6\n)\n";
+      testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+    }
+  }
+}
+
+// Many nets of node lines of every length up to past sixteen bytes, mostly
+// one pin of letters, digits and "-", now and then with a carriage return,
+// a blank, "/" or a comma, over several blocks of the stream.
+TEST(NetReaderTest, RunsOfOnePinLinesAcrossChunksAndBlocks) {
+  std::mt19937 rng(23);
+  const char kBytes[] = "U7-u-9A-1-2-3-4-5-Z\r /,";
+  std::string text;
+  while (text.size() < 300000) {
+    text += "(\nN" + std::to_string(text.size()) + "\n";
+    for (unsigned lines = rng() % 40; lines > 0; --lines) {
+      const std::size_t length = rng() % 21;
+      for (std::size_t i = 0; i < length; ++i) {
+        const unsigned r = rng() % 100;
+        text += kBytes[r < 95 ? r % 19 : 19 + r % 5];
+      }
+      text += '\n';
+    }
+    text += ")\n";
   }
   testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
 }
