@@ -40,6 +40,23 @@ class LineSource {
   bool NextPinLineAt(unsigned char* to, unsigned char** line, std::uint16_t* length, bool* item,
                      std::uint16_t* separator);
 
+  // Takes the next line when it is `c` alone (not a line feed, "%" or a zero
+  // byte), as Next would deliver it; false, taking nothing, otherwise.
+  bool TakeLineOf(unsigned char c) {
+    if (list_.fault != kNoFault) return false;
+    const unsigned char* text = nullptr;
+    if (lines_.Ahead(&text) < 2 || text[0] != c || text[1] != '\n') return false;
+    lines_.Skip(2);
+    return true;
+  }
+  // The same for an empty line.
+  bool TakeEmptyLine() {
+    if (list_.fault != kNoFault) return false;
+    const unsigned char* text = nullptr;
+    if (lines_.Ahead(&text) < 1 || text[0] != '\n') return false;
+    lines_.Skip(1);
+    return true;
+  }
   // Takes the lines that come next as long as each is a short common line
   // (see ShortLine) of letters, digits and "-" alone, so one item: writes
   // each upper-cased at `to`, which has room for 16 bytes, and calls
