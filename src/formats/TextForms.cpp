@@ -12,16 +12,9 @@ void PutPin(TextRoom& room, const pin& pp) {
   room.Add(pp.namepin);
 }
 
-// A pin after `comma` bytes of " , ", put piece by piece. Kept out of the
-// loop of the nets, so that the loop keeps its variables in registers.
-[[gnu::noinline]] void AddPin(TextBatch& out, const pin& pp, std::size_t comma) {
-  TextRoom room(out);
-  if (comma > 0) room.Add(" , ");
-  PutPin(room, pp);
-}
-
-// The same for the pins of two common texts with room to spare: they are put
-// after one check. False, with nothing put, for the others.
+// The pin of two common texts with room to spare after `comma` bytes of
+// " , ": they are put after one check. False, with nothing put, for the
+// others.
 bool PutCommonPin(TextRoom& room, const pin& pp, std::size_t comma) {
   const unsigned char* const device = pp.device.string;
   const std::size_t deviceSize = pp.device.leng;
@@ -38,6 +31,15 @@ bool PutCommonPin(TextRoom& room, const pin& pp, std::size_t comma) {
   if (!TextRoom::Common(marks)) return false;
   room.Seek(at + nameSize);
   return true;
+}
+
+// A pin after `comma` bytes of " , ". Kept out of the loop of the nets, so
+// that the loop keeps its variables in registers.
+[[gnu::noinline]] void AddPin(TextBatch& out, const pin& pp, std::size_t comma) {
+  TextRoom room(out);
+  if (PutCommonPin(room, pp, comma)) return;
+  if (comma > 0) room.Add(" , ");
+  PutPin(room, pp);
 }
 
 // Comp " = " Name ";" and the line end. Most entries are two common texts
@@ -84,32 +86,134 @@ void PutNetHead(TextRoom& room, const TString& name) {
   room.Add(" = ");
 }
 
+constexpr int kPinsPerLine = 6;
+
+// The pins of a net, line by line: each pin but the first after " , ", and
+// after every sixth pin that is not the last a line break and eight spaces.
+//
+// A net goes quickly while its texts are short and the room is large enough
+// for them and a line break: its bytes are put unchecked and checked a line
+// at a time, before its line break. When a pin does not go quickly, what was
+// put is checked and the rest of the net goes slowly, each piece checked as
+// it is put. When a check fails, the net is to be put again slowly from its
+// start: nothing of it has left the room, and the pins that come after do
+// nothing.
+class NetLines {
+ public:
+  enum Pace { kQuick, kSlow, kAgain };
+  // The most that a quick pin and then a line break may put: the four bytes
+  // of " , " with its zero, two quick texts with their zero bytes, "/", and
+  // " , ", the line end and eight spaces.
+  static constexpr std::size_t kQuickRoom = 4 + 2 * (TextRoom::kQuickText + 1) + 1 + 13;
+
+  // From the net's first byte, at `from`.
+  NetLines(const TextRoom& room, Pace pace, const unsigned char* from)
+      : checked_(from), limit_(pace == kQuick ? QuickLimit(room) : 0), pace_(pace) {}
+
+  [[gnu::always_inline]] void Add(TextRoom& room, const pin& pp) {
+    if (--onLine_ < 0) Break(room);
+    unsigned char* const at = room.Mark();
+    unsigned char* const end = Fast(at) ? PutQuickPin(at, pp, comma_) : nullptr;
+    if (end != nullptr) {
+      room.Seek(end);
+    } else {
+      AddSlowly(room, pp);
+    }
+    comma_ = 3;
+  }
+  // Ends the net with ";" after its last pin and the line end; false, with
+  // nothing put, when the net is to be put again slowly.
+  bool End(TextRoom& room) {
+    if (!CheckQuick(room)) return false;
+    room.MakeRoom(3);
+    if (comma_ > 0) room.Put(";");
+    room.PutLineEnd();
+    return true;
+  }
+
+ private:
+  static std::uintptr_t QuickLimit(const TextRoom& room) {
+    return reinterpret_cast<std::uintptr_t>(room.End()) - kQuickRoom + 1;
+  }
+  bool Fast(const unsigned char* at) const { return reinterpret_cast<std::uintptr_t>(at) < limit_; }
+
+  // " , " and the pin, quickly; the end of what was put, or null.
+  static unsigned char* PutQuickPin(unsigned char* at, const pin& pp, std::size_t comma) {
+    const std::size_t deviceSize = pp.device.leng;
+    const std::size_t nameSize = pp.namepin.leng;
+    std::memcpy(at, " , ", 4);
+    at += comma;
+    if (!TextRoom::CopyQuick(at, pp.device.string, deviceSize)) return nullptr;
+    at += deviceSize;
+    *at++ = '/';
+    if (!TextRoom::CopyQuickShort(at, pp.namepin.string, nameSize)) return nullptr;
+    return at + nameSize;
+  }
+  // While quick, checks the line so far. False when the net is to be put
+  // again.
+  bool CheckQuick(const TextRoom& room) {
+    if (pace_ != kQuick) return pace_ == kSlow;
+    if (TextRoom::AllCommon(checked_, room.Mark())) return true;
+    pace_ = kAgain;
+    limit_ = 0;
+    return false;
+  }
+  void Break(TextRoom& room) {
+    onLine_ = kPinsPerLine - 1;
+    if (!CheckQuick(room)) return;
+    room.MakeRoom(13);
+    room.Put(" , ");
+    room.PutLineEnd();
+    room.Put("        ");
+    checked_ = room.Mark();
+    comma_ = 0;
+  }
+  void AddSlowly(TextRoom& room, const pin& pp) {
+    if (!CheckQuick(room)) return;
+    pace_ = kSlow;
+    limit_ = 0;
+    const std::size_t comma = comma_;
+    room.Aside([&](TextBatch& batch) { AddPin(batch, pp, comma); });
+  }
+
+  const unsigned char* checked_;  // the first byte of the line not yet checked
+  std::uintptr_t limit_;          // a pin goes quickly only before it
+  Pace pace_;
+  int onLine_ = kPinsPerLine;
+  std::size_t comma_ = 0;
+};
+
+// The net's name and " = ", quickly; false, with nothing put, when it does
+// not go quickly.
+bool PutQuickHead(TextRoom& room, const TString& name) {
+  if (!room.Fits(TextRoom::kQuickText + 1 + 4)) return false;
+  unsigned char* const at = room.Mark();
+  const std::size_t size = name.leng;
+  if (!TextRoom::CopyQuick(at, name.string, size)) return false;
+  std::memcpy(at + size, " = ", 4);
+  room.Seek(at + size + 3);
+  return true;
+}
+
+// Kept out of the loop of the nets, like AddPin.
+[[gnu::noinline]] void AddSlowNet(TextBatch& out, const circuit& circ) {
+  TextRoom room(out);
+  PutNetHead(room, circ.name);
+  NetLines lines(room, NetLines::kSlow, room.Mark());
+  circ.Items.ForEach([&](const void* item) { lines.Add(room, *static_cast<const pin*>(item)); });
+  lines.End(room);
+}
+
 // Inlined in both its callers: its room must stay in registers.
 [[gnu::always_inline]] inline void PutNet(TextRoom& room, const circuit& circ) {
-  constexpr int kPinsPerLine = 6;
-  PutNetHead(room, circ.name);
-  // Each pin but the first comes after " , ", and the first pin of each
-  // further line after the line break too.
-  int onLine = kPinsPerLine;
-  std::size_t comma = 0;
-  circ.Items.ForEach([&](const void* item) {
-    if (onLine == 0) {
-      room.MakeRoom(13);
-      room.Put(" , ");
-      room.PutLineEnd();
-      room.Put("        ");
-      onLine = kPinsPerLine;
-      comma = 0;
-    }
-    const pin& pp = *static_cast<const pin*>(item);
-    if (!PutCommonPin(room, pp, comma))
-      room.Aside([&](TextBatch& batch) { AddPin(batch, pp, comma); });
-    comma = 3;
-    --onLine;
-  });
-  room.MakeRoom(3);
-  if (comma > 0) room.Put(";");
-  room.PutLineEnd();
+  unsigned char* const start = room.Mark();
+  if (PutQuickHead(room, circ.name)) {
+    NetLines lines(room, NetLines::kQuick, start);
+    circ.Items.ForEach([&](const void* item) { lines.Add(room, *static_cast<const pin*>(item)); });
+    if (lines.End(room)) return;
+    room.Seek(start);
+  }
+  room.Aside([&](TextBatch& batch) { AddSlowNet(batch, circ); });
 }
 
 }  // namespace
