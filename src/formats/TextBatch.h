@@ -23,7 +23,8 @@ class TextRoom;
 // batch on it holds bytes. The pieces go in through a TextRoom.
 class TextBatch {
  public:
-  explicit TextBatch(TextOut& os) : os_(os), crlf_(os.CrLf()) {}
+  explicit TextBatch(TextOut& os)
+      : os_(os), lineEnd_(LineEndWord(os.CrLf())), lineEndSize_(os.CrLf() ? 2 : 1) {}
   ~TextBatch() { Flush(); }
   TextBatch(const TextBatch&) = delete;
   TextBatch& operator=(const TextBatch&) = delete;
@@ -46,8 +47,17 @@ class TextBatch {
   // A text that did not fit the room or may hold a zero byte or a line feed.
   [[gnu::noinline]] void AddUnusual(const TString& text);
 
+  // The line end's bytes in one word, as they lie in memory: CR LF, or LF
+  // and a byte that is to be overwritten.
+  static std::uint16_t LineEndWord(bool crlf) {
+    std::uint16_t word;
+    std::memcpy(&word, crlf ? "\r\n" : "\n\n", sizeof word);
+    return word;
+  }
+
   TextOut& os_;
-  const bool crlf_;
+  const std::uint16_t lineEnd_;
+  const std::size_t lineEndSize_;
   unsigned char* at_ = nullptr;
   unsigned char* end_ = nullptr;
 };
@@ -59,7 +69,11 @@ class TextBatch {
 class TextRoom {
  public:
   explicit TextRoom(TextBatch& batch)
-      : batch_(batch), at_(batch.at_), end_(batch.end_), crlf_(batch.crlf_) {}
+      : batch_(batch),
+        at_(batch.at_),
+        end_(batch.end_),
+        lineEnd_(batch.lineEnd_),
+        lineEndSize_(batch.lineEndSize_) {}
   ~TextRoom() { batch_.at_ = at_; }
   TextRoom(const TextRoom&) = delete;
   TextRoom& operator=(const TextRoom&) = delete;
@@ -111,9 +125,10 @@ class TextRoom {
     std::memcpy(at_, literal, N - 1);
     at_ += N - 1;
   }
+  // Takes two bytes of room, whatever the line end.
   void PutLineEnd() {
-    if (crlf_) *at_++ = '\r';
-    *at_++ = '\n';
+    Keep(at_, lineEnd_);
+    at_ += lineEndSize_;
   }
   unsigned char* Mark() const { return at_; }
   // Where the room ends, for forms that check it once for several pieces.
@@ -300,7 +315,8 @@ class TextRoom {
   TextBatch& batch_;
   unsigned char* at_;
   unsigned char* end_;
-  const bool crlf_;
+  const std::uint16_t lineEnd_;
+  const std::size_t lineEndSize_;
 };
 
 }  // namespace vardelk

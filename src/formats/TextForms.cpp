@@ -124,8 +124,7 @@ class NetLines {
   // Ends the net with ";" after its last pin and the line end; false, with
   // nothing put, when the net is to be put again slowly.
   bool End(TextRoom& room) {
-    if (!CheckQuick(room)) return false;
-    room.MakeRoom(3);
+    if (!Ready(room, 3)) return false;
     if (comma_ > 0) room.Put(";");
     room.PutLineEnd();
     return true;
@@ -158,10 +157,19 @@ class NetLines {
     limit_ = 0;
     return false;
   }
+  // Before a line end: the room has `size` bytes, which a quick net has
+  // kept, and what was put was checked. False when the net is to be put
+  // again.
+  bool Ready(TextRoom& room, std::size_t size) {
+    if (pace_ == kSlow) {
+      room.MakeRoom(size);
+      return true;
+    }
+    return CheckQuick(room);
+  }
   void Break(TextRoom& room) {
     onLine_ = kPinsPerLine - 1;
-    if (!CheckQuick(room)) return;
-    room.MakeRoom(13);
+    if (!Ready(room, 13)) return;
     room.Put(" , ");
     room.PutLineEnd();
     room.Put("        ");
@@ -186,7 +194,9 @@ class NetLines {
 // The net's name and " = ", quickly; false, with nothing put, when it does
 // not go quickly.
 bool PutQuickHead(TextRoom& room, const TString& name) {
-  if (!room.Fits(TextRoom::kQuickText + 1 + 4)) return false;
+  // The name, " = " and the zero byte after them, and at the most a line end
+  // for a net without pins.
+  if (!room.Fits(TextRoom::kQuickText + 4 + 2)) return false;
   unsigned char* const at = room.Mark();
   const std::size_t size = name.leng;
   if (!TextRoom::CopyQuick(at, name.string, size)) return false;
