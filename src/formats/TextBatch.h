@@ -24,7 +24,11 @@ class TextRoom;
 class TextBatch {
  public:
   explicit TextBatch(TextOut& os)
-      : os_(os), lineEnd_(LineEndWord(os.CrLf())), lineEndSize_(os.CrLf() ? 2 : 1) {}
+      : os_(os),
+        lineEnd_(Word(os.CrLf() ? "\r\n" : "\n\n")),
+        lineEndLater_(Word(os.CrLf() ? "\r " : "  ")),
+        statementEnd_(Word4(os.CrLf() ? ";\r\n" : ";\n\n")),
+        lineEndSize_(os.CrLf() ? 2 : 1) {}
   ~TextBatch() { Flush(); }
   TextBatch(const TextBatch&) = delete;
   TextBatch& operator=(const TextBatch&) = delete;
@@ -47,16 +51,24 @@ class TextBatch {
   // A text that did not fit the room or may hold a zero byte or a line feed.
   [[gnu::noinline]] void AddUnusual(const TString& text);
 
-  // The line end's bytes in one word, as they lie in memory: CR LF, or LF
-  // and a byte that is to be overwritten.
-  static std::uint16_t LineEndWord(bool crlf) {
+  // Two or four bytes in one word, as they lie in memory.
+  static std::uint16_t Word(const char* bytes) {
     std::uint16_t word;
-    std::memcpy(&word, crlf ? "\r\n" : "\n\n", sizeof word);
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  static std::uint32_t Word4(const char* bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
     return word;
   }
 
   TextOut& os_;
+  // The line end in one word, and its size: CR LF, or LF and a byte that is
+  // to be overwritten.
   const std::uint16_t lineEnd_;
+  const std::uint16_t lineEndLater_;  // the same with a space for the LF
+  const std::uint32_t statementEnd_;  // ";" and the line end
   const std::size_t lineEndSize_;
   unsigned char* at_ = nullptr;
   unsigned char* end_ = nullptr;
@@ -73,6 +85,8 @@ class TextRoom {
         at_(batch.at_),
         end_(batch.end_),
         lineEnd_(batch.lineEnd_),
+        lineEndLater_(batch.lineEndLater_),
+        statementEnd_(batch.statementEnd_),
         lineEndSize_(batch.lineEndSize_) {}
   ~TextRoom() { batch_.at_ = at_; }
   TextRoom(const TextRoom&) = delete;
@@ -129,6 +143,19 @@ class TextRoom {
   void PutLineEnd() {
     Keep(at_, lineEnd_);
     at_ += lineEndSize_;
+  }
+  // The same with a space in place of the line feed, for bytes that are
+  // checked before the line feed is put at the place returned.
+  unsigned char* PutLineEndLater() {
+    Keep(at_, lineEndLater_);
+    at_ += lineEndSize_;
+    return at_ - 1;
+  }
+  static void PutLineFeed(unsigned char* at) { *at = '\n'; }
+  // ";" and the line end, in four bytes of room.
+  void PutStatementEnd() {
+    Keep(at_, statementEnd_);
+    at_ += 1 + lineEndSize_;
   }
   unsigned char* Mark() const { return at_; }
   // Where the room ends, for forms that check it once for several pieces.
@@ -285,9 +312,11 @@ class TextRoom {
   // At least 16 bytes: the least byte of them all, compared once.
   static bool AllCommonWide(const unsigned char* from, const unsigned char* to) {
     __m128i least = Load16(to - 16);
-    for (const unsigned char* at = from; at + 16 < to; at += 16) {
-      least = _mm_min_epu8(least, Load16(at));
+    const unsigned char* at = from;
+    for (; at + 32 < to; at += 32) {
+      least = _mm_min_epu8(least, _mm_min_epu8(Load16(at), Load16(at + 16)));
     }
+    if (at + 16 < to) least = _mm_min_epu8(least, Load16(at));
     const __m128i bound = _mm_set1_epi8(static_cast<char>(kLeastCommon));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(least, bound), least)) == 0xFFFF;
   }
@@ -316,6 +345,8 @@ class TextRoom {
   unsigned char* at_;
   unsigned char* end_;
   const std::uint16_t lineEnd_;
+  const std::uint16_t lineEndLater_;
+  const std::uint32_t statementEnd_;
   const std::size_t lineEndSize_;
 };
 

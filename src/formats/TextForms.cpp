@@ -49,7 +49,7 @@ void PutEntry(TextRoom& room, const CompName& cname) {
   const std::size_t compSize = cname.Comp.leng;
   const unsigned char* const name = cname.Name.string;
   const std::size_t nameSize = cname.Name.leng;
-  if (room.Fits(compSize + 3 + nameSize + 3)) {
+  if (room.Fits(compSize + 3 + nameSize + 4)) {
     unsigned char* at = room.Mark();
     std::uint64_t marks = TextRoom::CopyMarks(at, comp, compSize);
     at += compSize;
@@ -58,9 +58,8 @@ void PutEntry(TextRoom& room, const CompName& cname) {
     marks |= TextRoom::CopyMarks(at, name, nameSize);
     at += nameSize;
     if (TextRoom::Common(marks)) {
-      *at++ = ';';
       room.Seek(at);
-      room.PutLineEnd();
+      room.PutStatementEnd();
       return;
     }
   }
@@ -88,54 +87,116 @@ void PutNetHead(TextRoom& room, const TString& name) {
 
 constexpr int kPinsPerLine = 6;
 
-// The pins of a net, line by line: each pin but the first after " , ", and
-// after every sixth pin that is not the last a line break and eight spaces.
-//
-// A net goes quickly while its texts are short and the room is large enough
-// for them and a line break: its bytes are put unchecked and checked a line
-// at a time, before its line break. When a pin does not go quickly, what was
-// put is checked and the rest of the net goes slowly, each piece checked as
-// it is put. When a check fails, the net is to be put again slowly from its
-// start: nothing of it has left the room, and the pins that come after do
-// nothing.
-class NetLines {
- public:
-  enum Pace { kQuick, kSlow, kAgain };
-  // The most that a quick pin and then a line break may put: the four bytes
-  // of " , " with its zero, two quick texts with their zero bytes, "/", and
-  // " , ", the line end and eight spaces.
-  static constexpr std::size_t kQuickRoom = 4 + 2 * (TextRoom::kQuickText + 1) + 1 + 13;
+// The pins of a net from its pin `from` on, one by one, each piece checked as
+// it is put; `comma` after the pin before it. The net's lines: each pin but
+// the first after " , ", and after every sixth pin that is not the last a
+// line break and eight spaces; ";" after the last pin, and the line end.
+[[gnu::noinline]] void AddSlowPins(TextBatch& out, const circuit& circ, int from,
+                                   std::size_t comma) {
+  TextRoom room(out);
+  int index = 0;
+  circ.Items.ForEach([&](const void* item) {
+    if (index >= from) {
+      if (index > 0 && index % kPinsPerLine == 0) {
+        room.MakeRoom(13);
+        room.Put(" , ");
+        room.PutLineEnd();
+        room.Put("        ");
+        comma = 0;
+      }
+      const std::size_t after = comma;
+      room.Aside([&](TextBatch& batch) { AddPin(batch, *static_cast<const pin*>(item), after); });
+      comma = 3;
+    }
+    ++index;
+  });
+  room.MakeRoom(4);
+  if (comma > 0) {
+    room.PutStatementEnd();
+  } else {
+    room.PutLineEnd();
+  }
+}
 
-  // From the net's first byte, at `from`.
-  NetLines(const TextRoom& room, Pace pace, const unsigned char* from)
-      : checked_(from), limit_(pace == kQuick ? QuickLimit(room) : 0), pace_(pace) {}
+[[gnu::noinline]] void AddSlowNet(TextBatch& out, const circuit& circ) {
+  {
+    TextRoom room(out);
+    PutNetHead(room, circ.name);
+  }
+  AddSlowPins(out, circ, 0, 0);
+}
+
+// The lines of a net's pins, put quickly while the texts are short and the
+// room holds a whole line of them: unchecked, with their line feeds left for
+// later, until the first pin that does not go quickly, at which the net
+// stops. The bytes are then checked at once (Settle).
+class QuickLines {
+ public:
+  // The most that a quick pin may put: the four bytes of " , " with its
+  // zero, two quick texts with their zero bytes, and "/".
+  static constexpr std::size_t kQuickPin = 4 + 2 * (TextRoom::kQuickText + 1) + 1;
+  // The room that a quick line keeps: its pins, and then a line break or
+  // ";" and the line end.
+  static constexpr std::size_t kQuickLine = kPinsPerLine * kQuickPin + 13;
+
+  // From the net's first byte, at `from`, with the room of a quick line.
+  explicit QuickLines(unsigned char* from) : checked_(from) {}
 
   [[gnu::always_inline]] void Add(TextRoom& room, const pin& pp) {
-    if (--onLine_ < 0) Break(room);
-    unsigned char* const at = room.Mark();
-    unsigned char* const end = Fast(at) ? PutQuickPin(at, pp, comma_) : nullptr;
+    if (--onLine_ < 0) {
+      Break(room);
+      if (onLine_ < 0) return;
+    }
+    unsigned char* const end = PutQuickPin(room.Mark(), pp, comma_);
     if (end != nullptr) {
       room.Seek(end);
-    } else {
-      AddSlowly(room, pp);
+      comma_ = 3;
+      return;
     }
-    comma_ = 3;
+    Stop();
   }
-  // Ends the net with ";" after its last pin and the line end; false, with
-  // nothing put, when the net is to be put again slowly.
-  bool End(TextRoom& room) {
-    if (!Ready(room, 3)) return false;
-    if (comma_ > 0) room.Put(";");
-    room.PutLineEnd();
+  // Checks what was put and puts its line feeds; false when some text needs
+  // care: the net is then to be put again.
+  bool Settle(const TextRoom& room) {
+    if (put_ == kFailed || !TextRoom::AllCommon(checked_, room.Mark())) return false;
+    PutLineFeeds(checked_, feeds_);
     return true;
+  }
+  // Whether the net stopped: the pins from Put() on are still to be put,
+  // after Comma() bytes of " , ".
+  bool Stopped() const { return put_ >= 0; }
+  int Put() const { return put_; }
+  std::size_t Comma() const { return comma_; }
+  // After the last pin of a net that did not stop: the room holds them.
+  void End(TextRoom& room) {
+    if (comma_ > 0) {
+      room.PutStatementEnd();
+    } else {
+      room.PutLineEnd();
+    }
   }
 
  private:
-  static std::uintptr_t QuickLimit(const TextRoom& room) {
-    return reinterpret_cast<std::uintptr_t>(room.End()) - kQuickRoom + 1;
-  }
-  bool Fast(const unsigned char* at) const { return reinterpret_cast<std::uintptr_t>(at) < limit_; }
+  static constexpr int kFeedBits = 16;  // a buffer's offsets
+  static constexpr int kLaterFeeds = 64 / kFeedBits;
+  static_assert(kTextOutBufferSize <= std::size_t{1} << kFeedBits, "a feed's place fits");
+  // onLine_ once stopped: below 0 for every pin that may come.
+  static constexpr int kStopped = -(1 << 30);
+  // put_ when a check before the end failed.
+  static constexpr int kFailed = -2;
 
+  static void PutLineFeeds(unsigned char* from, std::uint64_t feeds) {
+    for (; feeds != 0; feeds >>= kFeedBits) {
+      TextRoom::PutLineFeed(from + (feeds & ((1u << kFeedBits) - 1)));
+    }
+  }
+  // The same as Settle for a net with more lines to come, out of the loop.
+  [[gnu::noinline]] static bool SettleSome(unsigned char* from, const unsigned char* to,
+                                           std::uint64_t feeds) {
+    if (!TextRoom::AllCommon(from, to)) return false;
+    PutLineFeeds(from, feeds);
+    return true;
+  }
   // " , " and the pin, quickly; the end of what was put, or null.
   static unsigned char* PutQuickPin(unsigned char* at, const pin& pp, std::size_t comma) {
     const std::size_t deviceSize = pp.device.leng;
@@ -148,55 +209,53 @@ class NetLines {
     if (!TextRoom::CopyQuickShort(at, pp.namepin.string, nameSize)) return nullptr;
     return at + nameSize;
   }
-  // While quick, checks the line so far. False when the net is to be put
-  // again.
-  bool CheckQuick(const TextRoom& room) {
-    if (pace_ != kQuick) return pace_ == kSlow;
-    if (TextRoom::AllCommon(checked_, room.Mark())) return true;
-    pace_ = kAgain;
-    limit_ = 0;
-    return false;
-  }
-  // Before a line end: the room has `size` bytes, which a quick net has
-  // kept, and what was put was checked. False when the net is to be put
-  // again.
-  bool Ready(TextRoom& room, std::size_t size) {
-    if (pace_ == kSlow) {
-      room.MakeRoom(size);
-      return true;
-    }
-    return CheckQuick(room);
-  }
+  // After a line's sixth pin, before the next: a line break with its line
+  // feed left for later, and the room of a quick line after it.
   void Break(TextRoom& room) {
-    onLine_ = kPinsPerLine - 1;
-    if (!Ready(room, 13)) return;
+    if (put_ != -1) return;  // stopped, or failed
+    if ((feeds_ >> kFeedBits * (kLaterFeeds - 1)) != 0 || !room.Fits(13 + kQuickLine)) {
+      // What was put is checked before more line feeds are left for later,
+      // or before it leaves the room to make room.
+      if (!SettleSome(checked_, room.Mark(), feeds_)) {
+        put_ = kFailed;
+        onLine_ = kStopped;
+        return;
+      }
+      feeds_ = 0;
+      room.MakeRoom(13 + kQuickLine);
+      checked_ = room.Mark();
+    }
     room.Put(" , ");
-    room.PutLineEnd();
+    const auto feed = static_cast<std::uint64_t>(room.PutLineEndLater() - checked_);
+    feeds_ = feeds_ << kFeedBits | feed;
     room.Put("        ");
-    checked_ = room.Mark();
+    ++lines_;
+    onLine_ = kPinsPerLine - 1;
     comma_ = 0;
   }
-  void AddSlowly(TextRoom& room, const pin& pp) {
-    if (!CheckQuick(room)) return;
-    pace_ = kSlow;
-    limit_ = 0;
-    const std::size_t comma = comma_;
-    room.Aside([&](TextBatch& batch) { AddPin(batch, pp, comma); });
+  // At the pin that did not go: onLine_ pins could have come after it on its
+  // line, or -1 at a line break.
+  void Stop() {
+    put_ = lines_ * kPinsPerLine + kPinsPerLine - 1 - onLine_;
+    onLine_ = kStopped;
   }
 
-  const unsigned char* checked_;  // the first byte of the line not yet checked
-  std::uintptr_t limit_;          // a pin goes quickly only before it
-  Pace pace_;
-  int onLine_ = kPinsPerLine;
+  unsigned char* checked_;     // the first byte not yet checked
+  int onLine_ = kPinsPerLine;  // quick pins that may still come on the line
   std::size_t comma_ = 0;
+  int lines_ = 0;  // line breaks put
+  int put_ = -1;   // once stopped, the pins put; or kFailed
+  // The places of the line feeds left for later, after checked_ (never at
+  // it), kFeedBits each, the latest lowest; 0 ends them.
+  std::uint64_t feeds_ = 0;
 };
 
-// The net's name and " = ", quickly; false, with nothing put, when it does
-// not go quickly.
+// The room of a quick net's name, " = " and its first line.
+constexpr std::size_t kQuickHead = TextRoom::kQuickText + 4 + QuickLines::kQuickLine;
+
+// The net's name and " = ", quickly, in a room of kQuickHead bytes; false,
+// with nothing put, when the name is long.
 bool PutQuickHead(TextRoom& room, const TString& name) {
-  // The name, " = " and the zero byte after them, and at the most a line end
-  // for a net without pins.
-  if (!room.Fits(TextRoom::kQuickText + 4 + 2)) return false;
   unsigned char* const at = room.Mark();
   const std::size_t size = name.leng;
   if (!TextRoom::CopyQuick(at, name.string, size)) return false;
@@ -205,22 +264,21 @@ bool PutQuickHead(TextRoom& room, const TString& name) {
   return true;
 }
 
-// Kept out of the loop of the nets, like AddPin.
-[[gnu::noinline]] void AddSlowNet(TextBatch& out, const circuit& circ) {
-  TextRoom room(out);
-  PutNetHead(room, circ.name);
-  NetLines lines(room, NetLines::kSlow, room.Mark());
-  circ.Items.ForEach([&](const void* item) { lines.Add(room, *static_cast<const pin*>(item)); });
-  lines.End(room);
-}
-
 // Inlined in both its callers: its room must stay in registers.
 [[gnu::always_inline]] inline void PutNet(TextRoom& room, const circuit& circ) {
+  room.MakeRoom(kQuickHead);
   unsigned char* const start = room.Mark();
   if (PutQuickHead(room, circ.name)) {
-    NetLines lines(room, NetLines::kQuick, start);
+    QuickLines lines(start);
     circ.Items.ForEach([&](const void* item) { lines.Add(room, *static_cast<const pin*>(item)); });
-    if (lines.End(room)) return;
+    if (lines.Settle(room)) {
+      if (!lines.Stopped()) {
+        lines.End(room);
+        return;
+      }
+      room.Aside([&](TextBatch& batch) { AddSlowPins(batch, circ, lines.Put(), lines.Comma()); });
+      return;
+    }
     room.Seek(start);
   }
   room.Aside([&](TextBatch& batch) { AddSlowNet(batch, circ); });
