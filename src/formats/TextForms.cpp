@@ -97,7 +97,8 @@ constexpr int kPinsPerLine = 6;
   int index = 0;
   circ.Items.ForEach([&](const void* item) {
     if (index >= from) {
-      if (index > 0 && index % kPinsPerLine == 0) {
+      // A quick net that stopped at a line's first pin has put its line break.
+      if (index > 0 && index % kPinsPerLine == 0 && (index > from || comma > 0)) {
         room.MakeRoom(13);
         room.Put(" , ");
         room.PutLineEnd();
@@ -162,6 +163,10 @@ class QuickLines {
     PutLineFeeds(checked_, feeds_);
     return true;
   }
+  // When the check fails, the bytes from Checked() on are to be put again,
+  // from the pin Settled() on, after " , " unless it is the first.
+  unsigned char* Checked() const { return checked_; }
+  int Settled() const { return settled_; }
   // Whether the net stopped: the pins from Put() on are still to be put,
   // after Comma() bytes of " , ".
   bool Stopped() const { return put_ >= 0; }
@@ -222,6 +227,7 @@ class QuickLines {
         return;
       }
       feeds_ = 0;
+      settled_ = (lines_ + 1) * kPinsPerLine;
       room.MakeRoom(13 + kQuickLine);
       checked_ = room.Mark();
     }
@@ -243,8 +249,9 @@ class QuickLines {
   unsigned char* checked_;     // the first byte not yet checked
   int onLine_ = kPinsPerLine;  // quick pins that may still come on the line
   std::size_t comma_ = 0;
-  int lines_ = 0;  // line breaks put
-  int put_ = -1;   // once stopped, the pins put; or kFailed
+  int lines_ = 0;    // line breaks put
+  int put_ = -1;     // once stopped, the pins put; or kFailed
+  int settled_ = 0;  // the pins before checked_
   // The places of the line feeds left for later, after checked_ (never at
   // it), kFeedBits each, the latest lowest; 0 ends them.
   std::uint64_t feeds_ = 0;
@@ -279,7 +286,13 @@ bool PutQuickHead(TextRoom& room, const TString& name) {
       room.Aside([&](TextBatch& batch) { AddSlowPins(batch, circ, lines.Put(), lines.Comma()); });
       return;
     }
-    room.Seek(start);
+    // Part of a long net may have left the room already, checked.
+    room.Seek(lines.Checked());
+    const int from = lines.Settled();
+    if (from > 0) {
+      room.Aside([&](TextBatch& batch) { AddSlowPins(batch, circ, from, 3); });
+      return;
+    }
   }
   room.Aside([&](TextBatch& batch) { AddSlowNet(batch, circ); });
 }
