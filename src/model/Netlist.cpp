@@ -72,7 +72,8 @@ void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
       const unsigned char* separator = nullptr;
       const std::uint16_t length = ShortItemAt(start, &separator);
       if (length > 0) {
-        at = start + length;
+        // The byte after the item is a separator.
+        at = start + length + 1;
         if (!take(start, length, separator)) return;
         continue;
       }
