@@ -45,8 +45,9 @@ class LineSource {
   // each upper-cased at `to`, which has room for 16 bytes, and calls
   // take(length, separator), with the place of its PinSeparator (kNotFound
   // for none); take returns where the next line goes, or null to stop.
+  // Returns true when it stopped at a line that is ")" alone and took it.
   template <typename Take>
-  void TakeOnePinLines(unsigned char* to, Take take);
+  bool TakeOnePinLines(unsigned char* to, Take take);
 
   // The longest common line.
   static constexpr std::size_t kCommonLine = LineScanner::kChunk;
@@ -75,8 +76,8 @@ inline std::uint32_t UnusualPinBytes(const ShortLine& line) {
 // The lines are looked at where they stand, a chunk's worth at a time, and
 // taken from the scanner together.
 template <typename Take>
-void LineSource::TakeOnePinLines(unsigned char* to, Take take) {
-  if (list_.fault != kNoFault) return;
+bool LineSource::TakeOnePinLines(unsigned char* to, Take take) {
+  if (list_.fault != kNoFault) return false;
   for (;;) {
     const unsigned char* text = nullptr;
     const std::size_t held = lines_.Ahead(&text);
@@ -85,8 +86,9 @@ void LineSource::TakeOnePinLines(unsigned char* to, Take take) {
       const ShortLine line(text + taken);
       const std::uint32_t dashes = line.Of(PinSeparatorSearch::kDash);
       if (!line.Found() || line.Length() == 0 || (UnusualPinBytes(line) & ~dashes) != 0) {
-        lines_.Skip(taken);
-        return;
+        const bool end = line.Found() && line.Length() == 1 && text[taken] == ')';
+        lines_.Skip(end ? taken + 2 : taken);
+        return end;
       }
       line.PutUpper(to);
       taken += line.Length() + std::size_t{1};
@@ -94,12 +96,12 @@ void LineSource::TakeOnePinLines(unsigned char* to, Take take) {
                 dashes != 0 ? static_cast<std::uint16_t>(__builtin_ctz(dashes)) : kNotFound);
       if (to == nullptr) {
         lines_.Skip(taken);
-        return;
+        return false;
       }
     }
     lines_.Skip(taken);
     // Past a whole chunk, more may be held.
-    if (held < kCommonLine || taken == 0) return;
+    if (held < kCommonLine || taken == 0) return false;
   }
 }
 

@@ -91,7 +91,7 @@ bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
     const bool pastRead = feed == nullptr && window < kChunk;
     at_ += taken;
     if (first && taken == 0) {
-      done_ = true;
+      End();
       in_.SetFail();
       return false;
     }
@@ -100,12 +100,12 @@ bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
     const std::size_t grown = zero != nullptr ? static_cast<std::size_t>(zero - chunk) : text;
     size += grown;
     if (size > kMaxStringLength) {
-      done_ = true;
+      End();
       in_.SetOverlong();
       return false;
     }
     if (pastRead && in_.bad()) {
-      done_ = true;
+      End();
       return false;
     }
     if (grown != kChunk) break;

@@ -57,8 +57,13 @@ class LineScanner {
   static constexpr std::size_t kWindow = TextIn::kIntoLag + kLongestNeed + TextIn::kIntoRoom;
 
   std::size_t HeldAhead() const {
-    const std::size_t held = done_ ? 0 : size_ - at_;
+    const std::size_t held = size_ - at_;
     return held < kChunk ? held : kChunk;
+  }
+  // Ends the lines: nothing more is held.
+  void End() {
+    done_ = true;
+    size_ = at_;
   }
   // Moves what is left to the front and reads until a line feed is there,
   // kLongestNeed characters are, or the stream has ended.

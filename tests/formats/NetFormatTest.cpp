@@ -383,6 +383,40 @@ TEST(NetReaderTest, RunsOfOnePinLinesAcrossChunksAndBlocks) {
   testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
 }
 
+// Reference, type and net-name lines of every length up to past two sixteen
+// bytes, with a blank, "%", a zero byte or a lower-case letter anywhere.
+TEST(NetReaderTest, BlockLinesOfEveryLengthAroundSixteenBytes) {
+  std::string text;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (const char b : {' ', '%', '\0', 'q', ',', '\r'}) {
+      for (std::size_t at = 0; at <= length; at += 3) {
+        std::string line(length, 'R');
+        if (at < length) line[at] = b;
+        text += "[\n" + line + "\n" + line + "\n]\n(\n" + line + "\nU1-2\n" + line + "\n)\n";
+      }
+    }
+  }
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+}
+
+// Random texts over a small alphabet of the bytes that matter to the reader,
+// with line feeds common enough for most lines to be short.
+TEST(NetReaderTest, RandomBytesOfASmallAlphabet) {
+  std::mt19937 rng(31);
+  const std::string kOthers("()[] /,;%\0", 11);
+  const std::string kPin = "U7AB19u";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = round % 2 == 0 ? "(\nN\n" : "";
+    for (std::size_t length = rng() % 200; length > 0; --length) {
+      const unsigned r = rng() % 100;
+      text += r < 12 ? '\n' : r < 16 ? '\r' : r < 26 ? '-' : r < 80 ? kPin[r % 7] : kOthers[r % 11];
+    }
+    if (round % 10 == 0) text.insert(rng() % (text.size() + 1), "\x1A");
+    testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 // A zero byte ends the text of its chunk, wherever it stands in a node line.
 TEST(NetReaderTest, ZeroBytesInNodeLines) {
   using namespace std::string_literals;
