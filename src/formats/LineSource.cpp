@@ -63,6 +63,27 @@ bool IsPlainShortLine(const ShortLine& line) {
   return line.Found() && line.Of(kNotPlain) == 0;
 }
 
+// The line at the start of text[0, held) when it has no blank, "%" or zero
+// byte before its line feed, upper-cased into `to` sixteen bytes at a time as
+// far as the bytes held go (`to` has room for all of them): the number of
+// characters it takes, its line feed included, with *kept set to its length;
+// 0 for any other line. Kept out of line, for the long lines it is for.
+__attribute__((noinline)) std::size_t PreparePlainLine(const unsigned char* text, std::size_t held,
+                                                       unsigned char* to, std::uint16_t* kept) {
+  static constexpr unsigned char kStops[] = {'\n', ' ', '%', 0};
+  for (std::size_t i = 0; i + SixteenBytes::kCount <= held; i += SixteenBytes::kCount) {
+    const SixteenBytes bytes(text + i);
+    bytes.PutUpper(to + i);
+    const std::uint32_t stops = bytes.Of(kStops);
+    if (stops == 0) continue;
+    const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(stops));
+    if (text[at] != '\n') return 0;
+    *kept = static_cast<std::uint16_t>(at);
+    return at + 1;
+  }
+  return 0;
+}
+
 // Prepares the common line at the start of text[0, held) into `to` in one
 // pass, its blanks left out: returns the number of characters it takes, its
 // line feed included, and sets *kept to the length of its prepared text; 0
@@ -76,6 +97,10 @@ std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsig
       *kept = line.Length();
       return line.Length() + std::size_t{1};
     }
+  }
+  if (held >= 2 * ShortLine::kWidth) {
+    const std::size_t taken = PreparePlainLine(text, held, to, kept);
+    if (taken != 0) return taken;
   }
   std::size_t i = 0;
   std::size_t w = 0;
@@ -150,6 +175,15 @@ std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned
                            std::uint16_t* kept, bool* item, std::uint16_t* separator) {
   if (held >= ShortLine::kWidth) {
     const ShortLine line(text);
+    // Most lines of pins are one pin such as U1-14: letters, digits and "-".
+    const std::uint32_t dashes = line.Of(PinSeparatorSearch::kDash);
+    if (line.Found() && (UnusualPinBytes(line) & ~dashes) == 0) {
+      line.PutUpper(to);
+      *kept = line.Length();
+      *item = line.Length() > 0;
+      *separator = dashes != 0 ? static_cast<std::uint16_t>(__builtin_ctz(dashes)) : kNotFound;
+      return line.Length() + std::size_t{1};
+    }
     if (IsPlainShortLine(line)) {
       line.PutUpper(to);
       *kept = line.Length();

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "formats/ShortLine.h"
 #include "model/Netlist.h"
+#include "model/Pin.h"
 #include "platform/ReplaceFile.h"
 #include "platform/TextIn.h"
 #include "support/LineScanner.h"
@@ -38,6 +40,15 @@ class LineSource {
   bool NextPinLineAt(unsigned char* to, unsigned char** line, std::uint16_t* length, bool* item,
                      std::uint16_t* separator);
 
+  // Takes the lines that come next as long as each is a short common line
+  // (see ShortLine) of letters, digits and "-" alone, so one item: writes
+  // each upper-cased at `to`, which has room for 16 bytes, and calls
+  // take(length, separator), with the place of its PinSeparator (kNotFound
+  // for none); take returns where the next line goes, or null to stop.
+  // Returns true when it stopped at a line that is ")" alone and took it.
+  template <typename Take>
+  bool TakeOnePinLines(unsigned char* to, Take take);
+
   // The longest common line.
   static constexpr std::size_t kCommonLine = LineScanner::kChunk;
 
@@ -49,6 +60,50 @@ class LineSource {
   netlist& list_;
   unsigned char scratch_[kCommonLine];
 };
+
+// The places of the bytes of a short line of pins other than letters, digits
+// and "-": every byte that is a blank, "%", a zero byte, an item separator or
+// "/" stands below "0" or is ";", and so do a few others.
+inline std::uint32_t UnusualPinBytes(const ShortLine& line) {
+  static_assert(sizeof kItemSeparators == 3 && kItemSeparators[0] == ' ' &&
+                    kItemSeparators[1] == ',' && kItemSeparators[2] == ';',
+                "the item separators");
+  static_assert(PinSeparatorSearch::kSlash < '0' && PinSeparatorSearch::kDash < '0',
+                "the pin separators");
+  return line.BelowOrHigh('0') | line.Of(';');
+}
+
+// The lines are looked at where they stand, a chunk's worth at a time, and
+// taken from the scanner together.
+template <typename Take>
+bool LineSource::TakeOnePinLines(unsigned char* to, Take take) {
+  if (list_.fault != kNoFault) return false;
+  for (;;) {
+    const unsigned char* text = nullptr;
+    const std::size_t held = lines_.Ahead(&text);
+    std::size_t taken = 0;
+    while (taken + ShortLine::kWidth <= held) {
+      const ShortLine line(text + taken);
+      const std::uint32_t dashes = line.Of(PinSeparatorSearch::kDash);
+      if (!line.Found() || line.Length() == 0 || (UnusualPinBytes(line) & ~dashes) != 0) {
+        const bool end = line.Found() && line.Length() == 1 && text[taken] == ')';
+        lines_.Skip(end ? taken + 2 : taken);
+        return end;
+      }
+      line.PutUpper(to);
+      taken += line.Length() + std::size_t{1};
+      to = take(line.Length(),
+                dashes != 0 ? static_cast<std::uint16_t>(__builtin_ctz(dashes)) : kNotFound);
+      if (to == nullptr) {
+        lines_.Skip(taken);
+        return false;
+      }
+    }
+    lines_.Skip(taken);
+    // Past a whole chunk, more may be held.
+    if (held < kCommonLine || taken == 0) return false;
+  }
+}
 
 // Leaves every space out of line[0, length), in place; returns the length left.
 std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length);

@@ -89,6 +89,32 @@ void NetLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t 
   mode = kNodeLines;
 }
 
+// Reads the node lines of a net block up to the first that is not one pin,
+// which is handled as a node line: the lines of one pin each are gathered as
+// they come. False when the lines end first.
+bool ReadNodeLines(netlist& list, LineSource& lines, ReaderItems& items) {
+  static constexpr unsigned char kNetEnd[] = {')'};
+  const auto take = [&items](std::uint16_t count, std::uint16_t at) -> unsigned char* {
+    return items.GatherItem(items.Tail(), count, at) ? items.Tail() : nullptr;
+  };
+  for (;;) {
+    if (lines.TakeOnePinLines(items.Tail(), take)) {
+      NodeLine(list, items, kNetEnd, 1);
+      return true;
+    }
+    unsigned char* line = nullptr;
+    std::uint16_t length = 0;
+    bool item = false;
+    std::uint16_t separator = kNotFound;
+    if (!lines.NextPinLineAt(items.Tail(), &line, &length, &item, &separator)) return false;
+    if (!item || IsOneChar(line, length, ')')) {
+      NodeLine(list, items, line, length);
+      return true;
+    }
+    items.GatherItem(line, length, separator);
+  }
+}
+
 void WriteEntry(TextOut& os, const CompName& entry) {
   os << "[\n" << entry.Name << "\n" << entry.Comp << "\n\n\n\n\n]\n";
 }
@@ -144,14 +170,7 @@ std::int16_t netlist::ReadNET(TextIn& in) {
     }
     // The lines of a block are handled without their spaces.
     if (rm == kNetBlock && mode == kNodeLines) {
-      bool item = false;
-      std::uint16_t separator = kNotFound;
-      if (!lines.NextPinLineAt(items.Tail(), &line, &length, &item, &separator)) break;
-      if (item && !IsOneChar(line, length, ')')) {
-        items.GatherItem(line, length, separator);
-      } else {
-        NodeLine(*this, items, line, length);
-      }
+      if (!ReadNodeLines(*this, lines, items)) break;
     } else {
       if (!lines.NextWithoutBlanks(&line, &length)) break;
       if (rm == kComponentBlock) {

@@ -33,6 +33,11 @@ class ShortLine {
     return bytes_.Of(set) & PlacesBelow(length_);
   }
   std::uint32_t Of(unsigned char c) const { return bytes_.Of(c) & PlacesBelow(length_); }
+  // The places in the line of the bytes below `c` (at most 0x7F) and of those
+  // from 0x80 up.
+  std::uint32_t BelowOrHigh(unsigned char c) const {
+    return bytes_.BelowOrHigh(c) & PlacesBelow(length_);
+  }
   // Puts the 16 bytes at `to`, the letters a to z upper-cased; the line is the
   // first Length() of them.
   void PutUpper(unsigned char* to) const { bytes_.PutUpper(to); }

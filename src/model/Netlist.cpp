@@ -50,6 +50,13 @@ std::uint16_t ShortItemAt(const unsigned char* start, const unsigned char** sepa
   return static_cast<std::uint16_t>(length);
 }
 
+// Copies a text of count bytes to a block of count + 1 and writes its zero
+// byte.
+void CopyText(unsigned char* to, const unsigned char* from, std::uint16_t count) {
+  CopyPinBytes(to, from, count);
+  to[count] = 0;
+}
+
 // Calls take(start, length, separator) for each maximal non-empty run of
 // s[0, n) that holds no space, comma or semicolon, in order, with the run's
 // PinSeparator found in the same pass; stops early when take returns false.
@@ -65,7 +72,8 @@ void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
       const unsigned char* separator = nullptr;
       const std::uint16_t length = ShortItemAt(start, &separator);
       if (length > 0) {
-        at = start + length;
+        // The byte after the item is a separator.
+        at = start + length + 1;
         if (!take(start, length, separator)) return;
         continue;
       }
@@ -146,31 +154,47 @@ std::int16_t netlist::AddComp() {
 namespace {
 
 // The records of one statement of NETS: its net, with a pin for each item the
-// caller hands to Take, added to the list once the items are done, unless the
-// statement broke a limit or has fewer than two pins.
+// caller hands to Take (with the place of its PinSeparator), added to the
+// list once the items are done, unless the statement broke a limit or has
+// fewer than two pins.
+//
+// The net, its node in the list of nets and its name are carved together; a
+// net that is not added gives its node back.
 template <typename ForEachPin>
 void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLength,
                  ForEachPin forEachPin) {
-  auto* net = list.store.Make<circuit>(&list.store);
-  net->name.AssignIn(list.store, name, nameLength);
-  forEachPin([&](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
-    if (net->Items.GetCount() == kMaxListCount) {
+  static constexpr std::size_t kBytes[2] = {sizeof(AList::LObject), sizeof(circuit)};
+  void* blocks[2];
+  const std::size_t nameBytes[1] = {nameLength > 0 ? nameLength + std::size_t{1} : 0};
+  unsigned char* nameText[1];
+  list.store.TakeTogether(kBytes, blocks, nameBytes, nameText);
+  if (nameLength > 0) CopyText(nameText[0], name, nameLength);
+  auto* net = new (blocks[1]) circuit(&list.store);
+  if (nameLength > 0) net->name.HoldStoredText(nameText[0], nameLength);
+  void* const node = blocks[0];
+  AList::Appender pins(net->Items);
+  forEachPin([&](const unsigned char* token, std::uint16_t length, std::uint16_t separatorAt) {
+    if (pins.Count() == kMaxListCount) {
       list.fault = kTooManyPins;
       return false;
     }
-    net->Items.Add(CreatePinIn(list.store, token, length, separator));
+    void* node;
+    pin* made = CreatePinIn(list.store, token, length, separatorAt, &node);
+    pins.Add(node, made);
     return true;
   });
-  if (list.fault != kNoFault || net->Items.GetCount() < 2) {
-    Store::Destroy(net);
-    return;
-  }
-  if (list.Items.GetCount() == kMaxListCount) {
+  pins.Done();
+  if (list.fault == kNoFault && net->Items.GetCount() >= 2) {
+    if (list.Items.GetCount() < kMaxListCount) {
+      AList::Appender nets(list.Items);
+      nets.Add(node, net);
+      nets.Done();
+      return;
+    }
     list.fault = kTooManyNets;
-    Store::Destroy(net);
-    return;
   }
-  list.Items.Add(net);
+  Store::Destroy(net);
+  Store::Give(node, sizeof(AList::LObject));
 }
 
 }  // namespace
@@ -183,7 +207,13 @@ std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) 
 
 std::int16_t netlist::AddNetOf(const unsigned char* name, std::uint16_t nameLength,
                                const unsigned char* items, std::uint16_t count) {
-  AddNetNamed(*this, name, nameLength, [&](auto take) { ForEachPinItem(items, count, take); });
+  AddNetNamed(*this, name, nameLength, [&](auto take) {
+    ForEachPinItem(
+        items, count,
+        [&take](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
+          return take(token, length, SeparatorPlace(token, separator));
+        });
+  });
   return 0;
 }
 
@@ -191,11 +221,8 @@ std::int16_t netlist::AddNetOfFound(const unsigned char* name, std::uint16_t nam
                                     const unsigned char* items, const PinItem* found,
                                     std::size_t foundCount) {
   AddNetNamed(*this, name, nameLength, [&](auto take) {
-    for (std::size_t i = 0; i < foundCount; ++i) {
-      const unsigned char* token = items + found[i].start;
-      const unsigned char* separator =
-          found[i].separator == kNotFound ? nullptr : token + found[i].separator;
-      if (!take(token, found[i].length, separator)) return;
+    for (const PinItem* item = found; item != found + foundCount; ++item) {
+      if (!take(items + item->start, item->length, item->separator)) return;
     }
   });
   return 0;
@@ -207,19 +234,30 @@ std::int16_t netlist::AddCompOf(const unsigned char* items, std::uint16_t count)
   return AddCompOf(namenet.string, namenet.leng, items, count);
 }
 
+// Each entry, its node and its two texts are carved together.
 std::int16_t netlist::AddCompOf(const unsigned char* name, std::uint16_t nameLength,
                                 const unsigned char* items, std::uint16_t count) {
+  AList::Appender entries(TComp);
   ForEachItem(items, count, [&](const unsigned char* reference, std::uint16_t length) {
-    if (TComp.GetCount() == kMaxListCount) {
+    if (entries.Count() == kMaxListCount) {
       fault = kTooManyEntries;
       return false;
     }
-    auto* entry = store.Make<CompName>();
-    entry->Comp.AssignIn(store, name, nameLength);
-    entry->Name.AssignIn(store, reference, length);
-    TComp.Add(entry);
+    static constexpr std::size_t kBytes[2] = {sizeof(AList::LObject), sizeof(CompName)};
+    void* blocks[2];
+    const std::size_t textBytes[2] = {nameLength > 0 ? nameLength + std::size_t{1} : 0,
+                                      length + std::size_t{1}};
+    unsigned char* texts[2];
+    store.TakeTogether(kBytes, blocks, textBytes, texts);
+    if (nameLength > 0) CopyText(texts[0], name, nameLength);
+    CopyText(texts[1], reference, length);
+    auto* entry = new (blocks[1]) CompName();
+    if (nameLength > 0) entry->Comp.HoldStoredText(texts[0], nameLength);
+    entry->Name.HoldStoredText(texts[1], length);
+    entries.Add(blocks[0], entry);
     return true;
   });
+  entries.Done();
   return 0;
 }
 

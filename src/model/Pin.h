@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "support/AList.h"
 #include "support/Store.h"
 #include "support/TString.h"
 
@@ -87,33 +88,94 @@ inline void CopyPinBytes(unsigned char* to, const unsigned char* from, std::size
   }
 }
 
-// The same for a token whose PinSeparator is known; always inline, as the
-// readers make one for every pin.
+// The place of `separator` in `token`, kNotFound for none.
+inline std::uint16_t SeparatorPlace(const unsigned char* token, const unsigned char* separator) {
+  return separator != nullptr ? static_cast<std::uint16_t>(separator - token) : kNotFound;
+}
+
+// CarvePin for a token without a separator, or with an empty device or
+// namepin: each text that is not empty is copied apart.
+template <std::size_t R>
+pin* CarvePinWithEmptyText(Store& store, const std::size_t (&bytes)[R], void* (&blocks)[R],
+                           const unsigned char* token, std::uint16_t length,
+                           std::uint16_t separatorAt) {
+  const bool split = separatorAt != kNotFound;
+  const auto before = static_cast<std::uint16_t>(split ? separatorAt : 0);
+  const auto after = static_cast<std::uint16_t>(split ? length - before - 1 : 0);
+  const std::size_t textBytes[2] = {before > 0 ? before + std::size_t{1} : 0,
+                                    after > 0 ? after + std::size_t{1} : 0};
+  unsigned char* texts[2];
+  store.TakeTogether(bytes, blocks, textBytes, texts);
+  pin* made = new (blocks[R - 1]) pin();
+  if (texts[0] != nullptr) {
+    std::memcpy(texts[0], token, before);
+    made->device.HoldStored(texts[0], before);
+  }
+  if (texts[1] != nullptr) {
+    std::memcpy(texts[1], token + before + 1, after);
+    made->namepin.HoldStored(texts[1], after);
+  }
+  return made;
+}
+
+// The pin of a token whose PinSeparator stands at separatorAt (kNotFound for
+// none), in the last of `blocks`, carved from `store` with the others, all of
+// the sizes `bytes`, and with the pin's two texts: one look at the store's
+// room for all of them.
 //
-// The pin and its two texts are carved one after the other, so the texts
-// mostly lie as they stand in the token, the separator in the place of the
-// device's zero byte: one copy then fills both.
+// The texts are carved one after the other, so they mostly lie as they stand
+// in the token, the separator in the place of the device's zero byte: one
+// copy then fills both.
+template <std::size_t R>
+[[gnu::always_inline]] inline pin* CarvePin(Store& store, const std::size_t (&bytes)[R],
+                                            void* (&blocks)[R], const unsigned char* token,
+                                            std::uint16_t length, std::uint16_t separatorAt) {
+  static_assert(R >= 1, "the pin's block comes last");
+  const std::size_t before = separatorAt;
+  const std::size_t after = length - before - 1;
+  if (separatorAt == kNotFound || before == 0 || after == 0) {
+    return CarvePinWithEmptyText(store, bytes, blocks, token, length, separatorAt);
+  }
+  // A text's block holds its zero byte.
+  const std::size_t textBytes[2] = {before + 1, after + 1};
+  unsigned char* texts[2];
+  const bool together = store.TakeWithTexts(bytes, blocks, textBytes, texts);
+  if (together && hints::kRedZone == 0) {
+    CopyPinBytes(texts[0], token, length);
+  } else {
+    std::memcpy(texts[0], token, before);
+    std::memcpy(texts[1], token + before + 1, after);
+  }
+  texts[0][before] = 0;
+  texts[1][after] = 0;
+  // The texts are complete before the pin is made, so that the fields of
+  // the new pin are written once.
+  pin* made = new (blocks[R - 1]) pin();
+  made->device.HoldStoredText(texts[0], static_cast<std::uint16_t>(before));
+  made->namepin.HoldStoredText(texts[1], static_cast<std::uint16_t>(after));
+  return made;
+}
+
+// CreatePinIn for a token whose PinSeparator is known; always inline, as the
+// readers make one for every pin.
 [[gnu::always_inline]] inline pin* CreatePinIn(Store& store, const unsigned char* token,
                                                std::uint16_t length,
                                                const unsigned char* separator) {
-  if (separator == nullptr) return store.Make<pin>();
-  const auto before = static_cast<std::uint16_t>(separator - token);
-  const auto after = static_cast<std::uint16_t>(length - before - 1);
-  // A text's block holds its zero byte; an empty text has none.
-  const std::size_t blocks[2] = {before > 0 ? before + std::size_t{1} : 0,
-                                 after > 0 ? after + std::size_t{1} : 0};
-  unsigned char* texts[2];
-  pin* made = store.MakeWithTexts<pin>(blocks, texts);
-  unsigned char* const device = texts[0];
-  unsigned char* const namepin = texts[1];
-  if (device != nullptr && namepin == device + before + 1) {
-    CopyPinBytes(device, token, length);
-  } else {
-    if (device != nullptr) std::memcpy(device, token, before);
-    if (namepin != nullptr) std::memcpy(namepin, separator + 1, after);
-  }
-  if (device != nullptr) made->device.HoldStored(device, before);
-  if (namepin != nullptr) made->namepin.HoldStored(namepin, after);
+  static constexpr std::size_t kBytes[1] = {sizeof(pin)};
+  void* blocks[1];
+  return CarvePin(store, kBytes, blocks, token, length, SeparatorPlace(token, separator));
+}
+
+// The same for a separator at separatorAt (kNotFound for none), and the node
+// of a list of pins that will hold the pin, carved with it: for the Add of an
+// AList::Appender.
+[[gnu::always_inline]] inline pin* CreatePinIn(Store& store, const unsigned char* token,
+                                               std::uint16_t length, std::uint16_t separatorAt,
+                                               void** node) {
+  static constexpr std::size_t kBytes[2] = {sizeof(AList::LObject), sizeof(pin)};
+  void* blocks[2];
+  pin* made = CarvePin(store, kBytes, blocks, token, length, separatorAt);
+  *node = blocks[0];
   return made;
 }
 

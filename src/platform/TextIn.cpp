@@ -26,6 +26,9 @@ constexpr std::size_t kLag = 32;
 constexpr std::size_t kBlockAt = kFront + kLag;
 constexpr std::size_t kTail = 64;
 constexpr std::size_t kBufferSize = kBlockAt + kBlockSize + kTail;
+static_assert(TextIn::kIntoLag == kLag && TextIn::kIntoFront == kFront,
+              "a block taken into memory");
+static_assert(TextIn::kIntoRoom == kLag + kBlockSize + kTail, "a block taken into memory");
 
 #if defined(__SSE2__)
 
@@ -99,7 +102,10 @@ constexpr std::size_t kStretch = 1024;
 __attribute__((noinline)) unsigned char* DropCarriageReturns(unsigned char* out,
                                                              const unsigned char* in,
                                                              unsigned char* end) {
+  // The last loads read up to 31 bytes past the end, of which only the first
+  // 16 decide anything; all are set, so that no byte read is undefined.
   Store16(end, _mm_setzero_si128());
+  Store16(end + 16, _mm_setzero_si128());
   bool dense = true;
   while (in < end) {
     const auto left = static_cast<std::size_t>(end - in);
@@ -255,9 +261,6 @@ void TextIn::Close() {
 }
 
 void TextIn::Start() {
-  // Zeroed once, so that the bytes read past a block's end are never
-  // undefined.
-  if (buf_ == nullptr) buf_ = new unsigned char[kBufferSize]();
   pos_ = 0;
   end_ = 0;
   ended_ = false;
@@ -285,33 +288,44 @@ void TextIn::OpenMemory(std::string bytes) {
   fromMemory_ = true;
 }
 
-// One raw block from the source: its size, 0 at its end, -1 on a read error.
-long TextIn::ReadBlock() {
+// One raw block from the source, put at `at`: its size, 0 at its end, -1 on
+// a read error.
+long TextIn::ReadBlock(unsigned char* at) {
   if (fromMemory_) {
     const std::size_t size = std::min(kBlockSize, memory_.size() - memoryPos_);
-    std::memcpy(buf_ + kBlockAt, memory_.data() + memoryPos_, size);
+    std::memcpy(at, memory_.data() + memoryPos_, size);
     memoryPos_ += size;
     return static_cast<long>(size);
   }
-  return HostRead(file_, buf_ + kBlockAt, kBlockSize);
+  return HostRead(file_, at, kBlockSize);
 }
 
-// Refills the buffer once it is used up; false when no character is left.
-// Every read that finds the end, the 0x1A or an error ends the input for good.
-bool TextIn::Fill() {
-  pos_ = 0;
-  end_ = 0;
+// Reads blocks into buffer + kBlockAt until one keeps a character; sets *begin
+// to where they begin in the buffer and returns where they end, 0 when no
+// character is left. Every read that finds the end, the 0x1A or an error
+// ends the input for good.
+std::size_t TextIn::CleanBlockAt(unsigned char* buffer, std::size_t* begin) {
   while (!ended_) {
-    const long got = ReadBlock();
+    const long got = ReadBlock(buffer + kBlockAt);
     if (got <= 0) {
       if (got < 0) bad_ = true;
       ended_ = true;
       break;
     }
-    end_ = CleanBlock(buf_, static_cast<std::size_t>(got), &ended_, &pos_);
-    if (end_ > pos_) return true;
+    const std::size_t end = CleanBlock(buffer, static_cast<std::size_t>(got), &ended_, begin);
+    if (end > *begin) return end;
   }
-  return false;
+  *begin = 0;
+  return 0;
+}
+
+// Refills the buffer once it is used up; false when no character is left.
+bool TextIn::Fill() {
+  // Zeroed once, so that the bytes read past a block's end are never
+  // undefined.
+  if (buf_ == nullptr) buf_ = new unsigned char[kBufferSize]();
+  end_ = CleanBlockAt(buf_, &pos_);
+  return end_ > pos_;
 }
 
 int TextIn::get() {
@@ -331,6 +345,26 @@ std::size_t TextIn::TakeBlock(const unsigned char** bytes) {
   const std::size_t size = end_ - pos_;
   pos_ = end_;
   return size;
+}
+
+std::size_t TextIn::TakeBlockInto(unsigned char* to, unsigned char** start) {
+  *start = to;
+  if (pos_ != end_) {
+    const std::size_t size = end_ - pos_;
+    std::memcpy(to, buf_ + pos_, size);
+    pos_ = end_;
+    return size;
+  }
+  // The buffer's layout, kFront bytes before `to`.
+  unsigned char* const buffer = to - kFront;
+  std::size_t begin = 0;
+  const std::size_t end = CleanBlockAt(buffer, &begin);
+  if (end == 0) {
+    eof_ = true;
+    return 0;
+  }
+  *start = buffer + begin;
+  return end - begin;
 }
 
 std::size_t TextIn::ReadUntil(unsigned char* dst, std::size_t max, unsigned char stop,

@@ -39,6 +39,16 @@ class TextIn {
   // set, when none is left.
   std::size_t TakeBlock(const unsigned char** bytes);
 
+  // The same, the characters put in the caller's memory: a block is read
+  // there and cleaned where it lies, so that the characters begin at `to` or
+  // kIntoLag bytes after it (*start tells where). It may write the kIntoRoom
+  // bytes from `to`, and the kIntoFront bytes before `to` must belong to the
+  // same memory (they are neither read nor written).
+  static constexpr std::size_t kIntoLag = 32;
+  static constexpr std::size_t kIntoRoom = kIntoLag + 64 * 1024 + 64;
+  static constexpr std::size_t kIntoFront = 16;
+  std::size_t TakeBlockInto(unsigned char* to, unsigned char** start);
+
   bool eof() const { return eof_; }
   // A read of the host failed (an I/O error, a directory).
   bool bad() const { return bad_; }
@@ -52,7 +62,8 @@ class TextIn {
 
  private:
   void Start();
-  long ReadBlock();
+  long ReadBlock(unsigned char* at);
+  std::size_t CleanBlockAt(unsigned char* buffer, std::size_t* begin);
   bool Fill();
 
   HostHandle file_;

@@ -74,6 +74,46 @@ class AList {
   // The store the nodes come from; null for the heap.
   Store* NodeStore() const { return store_; }
 
+  // Adds elements at the end of a list, in nodes that the caller carves from
+  // the list's store, with each node's links set once: the list holds them
+  // all when the appender is done, and not before. Nothing else may change
+  // the list meanwhile, and Done comes before the list goes; the caller
+  // keeps the count within kMaxListCount.
+  class Appender {
+   public:
+    explicit Appender(AList& list)
+        : list_(list),
+          newest_(list.last),
+          newerSlot_(list.last != nullptr ? &list.last->prev : &list.first),
+          count_(list.count) {}
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    std::int16_t Count() const { return count_; }
+    // Puts obj in `node`, a block of sizeof(LObject) bytes.
+    void Add(void* node, void* obj) {
+      auto* added = static_cast<LObject*>(node);
+      added->next = newest_;
+      added->obj = obj;
+      *newerSlot_ = added;
+      newerSlot_ = &added->prev;
+      newest_ = added;
+      ++count_;
+    }
+    // Hands the elements added so far to the list.
+    void Done() {
+      *newerSlot_ = nullptr;
+      list_.last = newest_;
+      list_.count = count_;
+    }
+
+   private:
+    AList& list_;
+    LObject* newest_;
+    LObject** newerSlot_;  // where the next node is linked as the newer one
+    std::int16_t count_;
+  };
+
   // Calls visit(obj) for each element, from position 0 to the last.
   template <typename Visit>
   void ForEach(Visit visit) const {

@@ -4,22 +4,35 @@
 
 namespace vardelk {
 
-LineScanner::LineScanner(TextIn& in) : in_(in), bytes_(new unsigned char[kLongestNeed + kBlock]) {}
+LineScanner::LineScanner(TextIn& in)
+    : in_(in), memory_(new unsigned char[kFront + kWindow]), bytes_(memory_.get() + kFront) {}
 
+// The stream's blocks are cleaned where they are read, at the end of what is
+// held. A block that lies kIntoLag bytes further on has what is held moved up
+// to it when that starts the window, and is moved down itself otherwise
+// (which only a line longer than a block needs), so that the window starts at
+// most kIntoLag bytes in.
 void LineScanner::Refill() {
   const std::size_t left = size_ - at_;
-  if (left > 0 && at_ > 0) std::memmove(bytes_.get(), bytes_.get() + at_, left);
+  if (left > 0 && at_ > 0) std::memmove(bytes_, bytes_ + at_, left);
   at_ = 0;
   size_ = left;
-  while (!ended_ && size_ < kLongestNeed) {
-    const unsigned char* block = nullptr;
-    const std::size_t got = in_.TakeBlock(&block);
+  while (!ended_ && size_ - at_ < kLongestNeed) {
+    unsigned char* const to = bytes_ + size_;
+    unsigned char* block = nullptr;
+    const std::size_t got = in_.TakeBlockInto(to, &block);
     if (got == 0) {
       ended_ = true;
       break;
     }
-    std::memcpy(bytes_.get() + size_, block, got);
-    const bool feed = std::memchr(block, '\n', got) != nullptr;
+    if (block != to && at_ == 0) {
+      std::memmove(bytes_ + TextIn::kIntoLag, bytes_, size_);
+      at_ = TextIn::kIntoLag;
+      size_ += TextIn::kIntoLag;
+    } else if (block != to) {
+      std::memmove(to, block, got);
+    }
+    const bool feed = std::memchr(bytes_ + size_, '\n', got) != nullptr;
     size_ += got;
     if (feed) break;
   }
@@ -50,7 +63,7 @@ bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
   if (done_) return false;
   const std::size_t held = size_ - at_;
   // The common line: its line feed in its first chunk, which is then its only one.
-  unsigned char* const first = bytes_.get() + at_;
+  unsigned char* const first = bytes_ + at_;
   const auto* end =
       static_cast<unsigned char*>(std::memchr(first, '\n', held < kChunk ? held : kChunk));
   if (end != nullptr) {
@@ -61,15 +74,15 @@ bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
     return true;
   }
   if (!ended_ && held < kLongestNeed &&
-      (held == 0 || std::memchr(bytes_.get() + at_, '\n', held) == nullptr)) {
+      (held == 0 || std::memchr(bytes_ + at_, '\n', held) == nullptr)) {
     Refill();
   }
-  unsigned char* const start = bytes_.get() + at_;
+  unsigned char* const start = bytes_ + at_;
   std::size_t size = 0;
   for (bool first = true;; first = false) {
     const std::size_t left = size_ - at_;
     const std::size_t window = left < kChunk ? left : kChunk;
-    unsigned char* chunk = bytes_.get() + at_;
+    unsigned char* chunk = bytes_ + at_;
     const auto* feed =
         window > 0 ? static_cast<unsigned char*>(std::memchr(chunk, '\n', window)) : nullptr;
     const std::size_t text = feed != nullptr ? static_cast<std::size_t>(feed - chunk) : window;
@@ -78,7 +91,7 @@ bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
     const bool pastRead = feed == nullptr && window < kChunk;
     at_ += taken;
     if (first && taken == 0) {
-      done_ = true;
+      End();
       in_.SetFail();
       return false;
     }
@@ -87,12 +100,12 @@ bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
     const std::size_t grown = zero != nullptr ? static_cast<std::size_t>(zero - chunk) : text;
     size += grown;
     if (size > kMaxStringLength) {
-      done_ = true;
+      End();
       in_.SetOverlong();
       return false;
     }
     if (pastRead && in_.bad()) {
-      done_ = true;
+      End();
       return false;
     }
     if (grown != kChunk) break;

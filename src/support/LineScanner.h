@@ -37,13 +37,13 @@ class LineScanner {
   // the characters before it, and Skip takes it with its line feed; for any
   // other line, Next must be used.
   std::size_t Ahead(const unsigned char** text) const {
-    *text = bytes_.get() + at_;
+    *text = bytes_ + at_;
     return HeldAhead();
   }
   // The same, the characters writable: a reader may prepare the line where
   // it stands before it Skips it.
   std::size_t Ahead(unsigned char** text) {
-    *text = bytes_.get() + at_;
+    *text = bytes_ + at_;
     return HeldAhead();
   }
   void Skip(std::size_t count) { at_ += count; }
@@ -51,21 +51,30 @@ class LineScanner {
  private:
   // What a line may need ahead of its start: past this, it is overlong.
   static constexpr std::size_t kLongestNeed = kMaxStringLength + 2 * kChunk;
-  static constexpr std::size_t kBlock = 64 * 1024;
+  // The window: the characters held start at most kIntoLag bytes in, and a
+  // block is taken in while fewer than kLongestNeed are held.
+  static constexpr std::size_t kFront = TextIn::kIntoFront;
+  static constexpr std::size_t kWindow = TextIn::kIntoLag + kLongestNeed + TextIn::kIntoRoom;
 
   std::size_t HeldAhead() const {
-    const std::size_t held = done_ ? 0 : size_ - at_;
+    const std::size_t held = size_ - at_;
     return held < kChunk ? held : kChunk;
+  }
+  // Ends the lines: nothing more is held.
+  void End() {
+    done_ = true;
+    size_ = at_;
   }
   // Moves what is left to the front and reads until a line feed is there,
   // kLongestNeed characters are, or the stream has ended.
   void Refill();
 
   TextIn& in_;
-  std::unique_ptr<unsigned char[]> bytes_;  // not cleared: only what is read is touched
-  std::size_t at_ = 0;                      // the start of the next line
-  std::size_t size_ = 0;                    // the characters held
-  bool ended_ = false;                      // the stream has none left
+  std::unique_ptr<unsigned char[]> memory_;  // not cleared: only what is read is touched
+  unsigned char* bytes_;                     // the window, kFront bytes into memory_
+  std::size_t at_ = 0;                       // the start of the next line
+  std::size_t size_ = 0;                     // the characters held
+  bool ended_ = false;                       // the stream has none left
   bool done_ = false;
 };
 

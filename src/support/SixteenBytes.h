@@ -46,6 +46,21 @@ class SixteenBytes {
     return Of(set);
   }
 
+  // The places of the bytes below `c` (at most 0x7F) and of those from 0x80 up.
+  std::uint32_t BelowOrHigh(unsigned char c) const {
+#if defined(__SSE2__)
+    // Signed, the bytes from 0x80 up are the lowest.
+    const __m128i below = _mm_cmplt_epi8(bytes_, _mm_set1_epi8(static_cast<char>(c)));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(below));
+#else
+    std::uint32_t places = 0;
+    for (int i = 0; i < kCount; ++i) {
+      places |= std::uint32_t{bytes_[i] < c || bytes_[i] >= 0x80} << i;
+    }
+    return places;
+#endif
+  }
+
   // Puts the 16 bytes at `to`, the letters a to z upper-cased.
   void PutUpper(unsigned char* to) const {
 #if defined(__SSE2__)

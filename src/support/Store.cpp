@@ -39,15 +39,15 @@ Store::~Store() {
 // Under AddressSanitizer the chunks are the heap's, which it keeps.
 void Store::Trim() {
   if (hints::kAddressSanitizer || newest_ == nullptr) return;
-  HostTrimPages(reinterpret_cast<void*>(next_), end_ - next_);
+  HostTrimPages(reinterpret_cast<void*>(next_), Room());
 }
 
 // The chunks double in size up to kLargestChunk; a block larger than that
-// gets a chunk of its own size.
-void* Store::CarveFromNewChunk(std::size_t bytes, std::size_t align) {
+// gets a chunk of its own size. The room left in the older chunk stays unused.
+void Store::NewChunk(std::size_t span) {
   std::size_t size = nextChunkSize_ == 0 ? kFirstChunk : nextChunkSize_;
   nextChunkSize_ = size < kLargestChunk ? 2 * size : kLargestChunk;
-  const std::size_t least = sizeof(Chunk) + align + bytes + hints::kRedZone;
+  const std::size_t least = sizeof(Chunk) + span;
   if (size < least) size = (least + kFirstChunk - 1) / kFirstChunk * kFirstChunk;
   auto* chunk = static_cast<Chunk*>(TakeChunk(size));
   if (chunk == nullptr) OutOfMemory();
@@ -55,16 +55,8 @@ void* Store::CarveFromNewChunk(std::size_t bytes, std::size_t align) {
   chunk->size = size;
   newest_ = chunk;
   next_ = reinterpret_cast<std::uintptr_t>(chunk + 1);
-  end_ = reinterpret_cast<std::uintptr_t>(chunk) + size;
+  top_ = reinterpret_cast<std::uintptr_t>(chunk) + size;
   hints::Unused(chunk + 1, size - sizeof(Chunk));
-  return Carve(bytes, align);
-}
-
-void* Store::TakeApart(std::size_t recordBytes, const std::size_t (&textBytes)[2],
-                       unsigned char* (&texts)[2]) {
-  void* record = Take(recordBytes);
-  for (int k = 0; k < 2; ++k) texts[k] = textBytes[k] > 0 ? TakeText(textBytes[k]) : nullptr;
-  return record;
 }
 
 }  // namespace vardelk

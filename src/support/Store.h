@@ -9,9 +9,11 @@
 namespace vardelk {
 
 // Memory that one owner holds for its many small records, list nodes and
-// texts: blocks are carved in order from chunks that the store takes from the
-// host's pages, and every chunk goes back when the store is destroyed. Giving
-// a block back costs nothing: its bytes stay unused until then.
+// texts: blocks are carved from chunks that the store takes from the host's
+// pages, and every chunk goes back when the store is destroyed. Records are
+// carved upwards from the start of the newest chunk, texts downwards from its
+// end, so that a text, on no boundary, leaves no padding before the next
+// record. Giving a block back costs nothing: its bytes stay unused until then.
 //
 // Every block taken is announced to the memory checkers (CheckerHints.h), so
 // they see each block as they see one from the heap: touching a block that was
@@ -26,12 +28,23 @@ class Store {
 
   // A block of `bytes` bytes (at least 1) aligned for any record of the
   // model; ends the run (see Fatal.h) when the host gives no chunk.
-  void* Take(std::size_t bytes) { return Carve(bytes, kRecordAlign); }
+  void* Take(std::size_t bytes) {
+    const std::size_t span = RecordSpan(bytes);
+    if (span > Room()) NewChunk(span);
+    void* block = reinterpret_cast<void*>(next_);
+    next_ += span;
+    hints::Taken(block, bytes);
+    return block;
+  }
   // A block of `bytes` bytes (at least 1) for text, on no particular boundary.
   unsigned char* TakeText(std::size_t bytes) {
-    return static_cast<unsigned char*>(Carve(bytes, 1));
+    if (bytes + hints::kRedZone > Room()) NewChunk(bytes + hints::kRedZone);
+    top_ -= bytes + hints::kRedZone;
+    auto* block = reinterpret_cast<unsigned char*>(top_);
+    hints::Taken(block, bytes);
+    return block;
   }
-  // Lets the host take back the unused end of the newest chunk; the store
+  // Lets the host take back the unused room of the newest chunk; the store
   // goes on carving from it as before. For an owner that has taken what it
   // needs for a while.
   void Trim();
@@ -44,29 +57,37 @@ class Store {
     static_assert(alignof(T) <= kRecordAlign, "a record the store cannot align");
     return new (Take(sizeof(T))) T(args...);
   }
-  // Make<T>() and, right behind the record, a text block for each size of
-  // `textBytes` (none and a null pointer for a size of 0), in the same place
-  // and announced the same way as by Make and TakeText one after the other,
-  // but with one look at the room: for a record that comes with its texts.
+  // The blocks of records that come together, of the sizes recordBytes, and
+  // of their texts, of the sizes textBytes (none, and a null pointer, for a
+  // size of 0), each announced as by Take and TakeText, but carved with one
+  // look at the room. The records lie one after the other, and so do the
+  // texts, in order; false when the room was short and they were carved one
+  // by one, maybe from two chunks.
+  template <std::size_t R, std::size_t N>
+  bool TakeTogether(const std::size_t (&recordBytes)[R], void* (&records)[R],
+                    const std::size_t (&textBytes)[N], unsigned char* (&texts)[N]) {
+    std::size_t textSpan = 0;
+    for (std::size_t k = 0; k < N; ++k) textSpan += TextSpan(textBytes[k]);
+    return TakeTogether<false>(recordBytes, records, textBytes, texts, textSpan);
+  }
+  // The same for texts that are all at least 1 byte long, which spares the
+  // tests for the empty ones.
+  template <std::size_t R, std::size_t N>
+  bool TakeWithTexts(const std::size_t (&recordBytes)[R], void* (&records)[R],
+                     const std::size_t (&textBytes)[N], unsigned char* (&texts)[N]) {
+    std::size_t textSpan = N * hints::kRedZone;
+    for (std::size_t k = 0; k < N; ++k) textSpan += textBytes[k];
+    return TakeTogether<true>(recordBytes, records, textBytes, texts, textSpan);
+  }
+  // Make<T>() and a text block for each size of `textBytes`, as TakeTogether
+  // carves them: for a record that comes with its texts.
   template <typename T>
   T* MakeWithTexts(const std::size_t (&textBytes)[2], unsigned char* (&texts)[2]) {
     static_assert(alignof(T) <= kRecordAlign, "a record the store cannot align");
-    const std::uintptr_t at = Aligned(next_, kRecordAlign);
-    std::uintptr_t next = at + sizeof(T) + hints::kRedZone;
-    std::uintptr_t starts[2];
-    for (int k = 0; k < 2; ++k) {
-      starts[k] = next;
-      if (textBytes[k] > 0) next += textBytes[k] + hints::kRedZone;
-    }
-    if (next > end_) return new (TakeApart(sizeof(T), textBytes, texts)) T();
-    next_ = next;
-    auto* record = reinterpret_cast<void*>(at);
-    hints::Taken(record, sizeof(T));
-    for (int k = 0; k < 2; ++k) {
-      texts[k] = textBytes[k] > 0 ? reinterpret_cast<unsigned char*>(starts[k]) : nullptr;
-      if (texts[k] != nullptr) hints::Taken(texts[k], textBytes[k]);
-    }
-    return new (record) T();
+    static constexpr std::size_t kBytes[1] = {sizeof(T)};
+    void* record[1];
+    TakeTogether(kBytes, record, textBytes, texts);
+    return new (record[0]) T();
   }
   template <typename T>
   static void Destroy(T* record) {
@@ -80,26 +101,61 @@ class Store {
     Chunk* older;
     std::size_t size;
   };
+  static_assert(sizeof(Chunk) % kRecordAlign == 0, "records start aligned");
 
-  static std::uintptr_t Aligned(std::uintptr_t at, std::size_t align) {
-    return (at + align - 1) & ~static_cast<std::uintptr_t>(align - 1);
+  // TakeTogether with the room its texts take, red zones included, knowing
+  // whether none of them is empty.
+  template <bool kNoneEmpty, std::size_t R, std::size_t N>
+  bool TakeTogether(const std::size_t (&recordBytes)[R], void* (&records)[R],
+                    const std::size_t (&textBytes)[N], unsigned char* (&texts)[N],
+                    std::size_t textSpan) {
+    std::size_t recordSpan = 0;
+    for (std::size_t k = 0; k < R; ++k) recordSpan += RecordSpan(recordBytes[k]);
+    if (recordSpan + textSpan > Room()) {
+      TakeApart(recordBytes, records, textBytes, texts);
+      return false;
+    }
+    for (std::size_t k = 0; k < R; ++k) {
+      records[k] = reinterpret_cast<void*>(next_);
+      hints::Taken(records[k], recordBytes[k]);
+      next_ += RecordSpan(recordBytes[k]);
+    }
+    top_ -= textSpan;
+    std::uintptr_t at = top_;
+    for (std::size_t k = 0; k < N; ++k) {
+      const bool empty = !kNoneEmpty && textBytes[k] == 0;
+      texts[k] = empty ? nullptr : reinterpret_cast<unsigned char*>(at);
+      if (!empty) hints::Taken(texts[k], textBytes[k]);
+      at += empty ? 0 : textBytes[k] + hints::kRedZone;
+    }
+    return true;
   }
-  void* Carve(std::size_t bytes, std::size_t align) {
-    const std::uintptr_t at = Aligned(next_, align);
-    if (at + bytes + hints::kRedZone > end_) return CarveFromNewChunk(bytes, align);
-    next_ = at + bytes + hints::kRedZone;
-    void* block = reinterpret_cast<void*>(at);
-    hints::Taken(block, bytes);
-    return block;
+
+  // What a block takes of the room, its red zone included; a record's keeps
+  // the next record aligned.
+  static constexpr std::size_t RecordSpan(std::size_t bytes) {
+    return (bytes + hints::kRedZone + kRecordAlign - 1) & ~(kRecordAlign - 1);
   }
-  void* CarveFromNewChunk(std::size_t bytes, std::size_t align);
-  // The blocks of MakeWithTexts carved one by one, across chunks.
-  void* TakeApart(std::size_t recordBytes, const std::size_t (&textBytes)[2],
-                  unsigned char* (&texts)[2]);
+  static constexpr std::size_t TextSpan(std::size_t bytes) {
+    return bytes > 0 ? bytes + hints::kRedZone : 0;
+  }
+  std::size_t Room() const { return top_ - next_; }
+  // Makes a new chunk, with room for at least `span` bytes, the newest.
+  void NewChunk(std::size_t span);
+  // The blocks of TakeTogether carved one by one, across chunks.
+  template <std::size_t R, std::size_t N>
+  void TakeApart(const std::size_t (&recordBytes)[R], void* (&records)[R],
+                 const std::size_t (&textBytes)[N], unsigned char* (&texts)[N]) {
+    for (std::size_t k = 0; k < R; ++k) records[k] = Take(recordBytes[k]);
+    for (std::size_t k = N; k-- > 0;)
+      texts[k] = textBytes[k] > 0 ? TakeText(textBytes[k]) : nullptr;
+  }
 
   Chunk* newest_ = nullptr;
-  std::uintptr_t next_ = 0;  // the first free byte of the newest chunk
-  std::uintptr_t end_ = 0;
+  // The room of the newest chunk: from the first byte after its records
+  // (always aligned for a record) to the first byte of its texts.
+  std::uintptr_t next_ = 0;
+  std::uintptr_t top_ = 0;
   std::size_t nextChunkSize_ = 0;
 };
 

@@ -64,8 +64,12 @@ class TString {
   // `block`, carved from a store, whose first count bytes are the text;
   // writes its zero byte.
   void HoldStored(unsigned char* block, std::uint16_t count) {
+    block[count] = 0;
+    HoldStoredText(block, count);
+  }
+  // The same for a block whose zero byte is written already.
+  void HoldStoredText(unsigned char* block, std::uint16_t count) {
     string = block;
-    string[count] = 0;
     leng = count;
     stored = true;
   }

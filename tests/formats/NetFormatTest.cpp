@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -345,6 +346,75 @@ TEST(NetReaderTest, EveryByteInShortLines) {
     text += "A" + b + "/-1\n" + std::string(13, 'x') + b + "\n)\n";
   }
   testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+}
+
+// A net whose node lines are one pin each but one, which holds two pins
+// parted by each separator, or one pin with a byte about the separators; the
+// lines of every length around the sixteen bytes taken at a time.
+TEST(NetReaderTest, OneLineOfTwoPinsAmongLinesOfOne) {
+  for (const char* middle : {" ", ",", ";", "/", "-", "--", ".", "0", ":", "%", "\t", "\x80"}) {
+    for (std::size_t length = 0; length < 20; ++length) {
+      const std::string pin = "U" + std::string(length, '7') + "-2";
+      const std::string text = "(\nN1\nU1-2\n" + pin + middle + "u3-4\n" + pin + "\nu5/6\n)\n";
+      testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+    }
+  }
+}
+
+// Many nets of node lines of every length up to past sixteen bytes, mostly
+// one pin of letters, digits and "-", now and then with a carriage return,
+// a blank, "/" or a comma, over several blocks of the stream.
+TEST(NetReaderTest, RunsOfOnePinLinesAcrossChunksAndBlocks) {
+  std::mt19937 rng(23);
+  const char kBytes[] = "U7-u-9A-1-2-3-4-5-Z\r /,";
+  std::string text;
+  while (text.size() < 300000) {
+    text += "(\nN" + std::to_string(text.size()) + "\n";
+    for (unsigned lines = rng() % 40; lines > 0; --lines) {
+      const std::size_t length = rng() % 21;
+      for (std::size_t i = 0; i < length; ++i) {
+        const unsigned r = rng() % 100;
+        text += kBytes[r < 95 ? r % 19 : 19 + r % 5];
+      }
+      text += '\n';
+    }
+    text += ")\n";
+  }
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+}
+
+// Reference, type and net-name lines of every length up to past two sixteen
+// bytes, with a blank, "%", a zero byte or a lower-case letter anywhere.
+TEST(NetReaderTest, BlockLinesOfEveryLengthAroundSixteenBytes) {
+  std::string text;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (const char b : {' ', '%', '\0', 'q', ',', '\r'}) {
+      for (std::size_t at = 0; at <= length; at += 3) {
+        std::string line(length, 'R');
+        if (at < length) line[at] = b;
+        text += "[\n" + line + "\n" + line + "\n]\n(\n" + line + "\nU1-2\n" + line + "\n)\n";
+      }
+    }
+  }
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+}
+
+// Random texts over a small alphabet of the bytes that matter to the reader,
+// with line feeds common enough for most lines to be short.
+TEST(NetReaderTest, RandomBytesOfASmallAlphabet) {
+  std::mt19937 rng(31);
+  const std::string kOthers("()[] /,;%\0", 11);
+  const std::string kPin = "U7AB19u";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = round % 2 == 0 ? "(\nN\n" : "";
+    for (std::size_t length = rng() % 200; length > 0; --length) {
+      const unsigned r = rng() % 100;
+      text += r < 12 ? '\n' : r < 16 ? '\r' : r < 26 ? '-' : r < 80 ? kPin[r % 7] : kOthers[r % 11];
+    }
+    if (round % 10 == 0) text.insert(rng() % (text.size() + 1), "\x1A");
+    testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+    if (::testing::Test::HasFailure()) return;
+  }
 }
 
 // A zero byte ends the text of its chunk, wherever it stands in a node line.

@@ -76,6 +76,28 @@ std::string TakeAll(TextIn& in) {
   return out;
 }
 
+// Everything the stream delivers through TakeBlockInto, each block taken
+// into memory that holds the blocks before it and bytes of 0xEE beyond them;
+// also checks that no byte before `to` is touched.
+std::string TakeAllInto(TextIn& in) {
+  constexpr std::size_t kFront = TextIn::kIntoFront;
+  std::vector<unsigned char> memory(kFront + TextIn::kIntoRoom, 0xEE);
+  std::string out;
+  for (;;) {
+    std::fill(memory.begin(), memory.end(), 0xEE);
+    unsigned char* const to = memory.data() + kFront;
+    unsigned char* start = nullptr;
+    const std::size_t got = in.TakeBlockInto(to, &start);
+    EXPECT_EQ(std::count(memory.begin(), memory.begin() + kFront, 0xEE), 16);
+    if (got == 0) break;
+    EXPECT_TRUE(start == to || start == to + TextIn::kIntoLag);
+    EXPECT_LE(start + got, memory.data() + memory.size());
+    out.append(reinterpret_cast<const char*>(start), got);
+  }
+  EXPECT_TRUE(in.eof());
+  return out;
+}
+
 // The bytes of a case as C escapes, for a failure message.
 std::string Shown(const std::string& raw) {
   if (raw.size() > 200) return std::to_string(raw.size()) + " bytes";
@@ -109,6 +131,9 @@ void ExpectTextMode(const std::vector<std::string>& cases) {
     EXPECT_EQ(FirstDifference(ReadAll(in), Expected(raw)), "") << "get(): " << Shown(raw);
     in.OpenMemory(raw);
     EXPECT_EQ(FirstDifference(TakeAll(in), Expected(raw)), "") << "TakeBlock(): " << Shown(raw);
+    in.OpenMemory(raw);
+    EXPECT_EQ(FirstDifference(TakeAllInto(in), Expected(raw)), "")
+        << "TakeBlockInto(): " << Shown(raw);
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -290,8 +315,19 @@ TEST_F(TextInTest, LargeFilesAcrossBlocksMatchMemory) {
       memory.OpenMemory(bytes);
       EXPECT_EQ(fromFile, Expected(bytes));
       EXPECT_EQ(ReadAll(memory), fromFile);
+      TextIn into;
+      ASSERT_TRUE(into.Open(files_.back().c_str()));
+      EXPECT_EQ(FirstDifference(TakeAllInto(into), fromFile), "");
     }
   }
+}
+
+TEST_F(TextInTest, TakingIntoMemoryFirstHandsOverWhatAReadLeftInTheBuffer) {
+  TextIn in;
+  in.OpenMemory("AB\r\nC" + std::string(kBlock, 'x') + "\r\nD\x1A");
+  EXPECT_EQ(in.get(), 'A');
+  EXPECT_EQ(TakeAllInto(in), "B\nC" + std::string(kBlock, 'x') + "\nD");
+  EXPECT_EQ(in.get(), -1);
 }
 
 TEST_F(TextInTest, ADirectorySetsBadAndAMissingFileDoesNotOpen) {
@@ -299,6 +335,10 @@ TEST_F(TextInTest, ADirectorySetsBadAndAMissingFileDoesNotOpen) {
   ASSERT_TRUE(dir.Open(dir_.c_str()));
   EXPECT_EQ(dir.get(), -1);
   EXPECT_TRUE(dir.bad());
+  TextIn dirInto;
+  ASSERT_TRUE(dirInto.Open(dir_.c_str()));
+  EXPECT_EQ(TakeAllInto(dirInto), "");
+  EXPECT_TRUE(dirInto.bad());
   EXPECT_TRUE(dir.eof());
   EXPECT_FALSE(static_cast<bool>(dir));
 

@@ -7,6 +7,7 @@
 
 #include "support/AList.h"
 #include "support/Limits.h"
+#include "support/Store.h"
 
 namespace vardelk {
 namespace {
@@ -203,6 +204,39 @@ TEST(AListTest, DeleteAllReleasesEachDistinctObjectOnce) {
   EXPECT_EQ(several.DeleteAll(), 3);
   ExpectChain(several, {});
   EXPECT_EQ(several.DeleteAll(), 0);
+}
+
+// An appender links nodes it is given at the end of an empty list and of
+// one with elements, which the list then walks and changes as any other.
+TEST(AListTest, AnAppenderAddsAtTheEndInTheCallersNodes) {
+  Store store;
+  for (int already = 0; already <= 2; ++already) {
+    AList list;
+    list.UseStore(&store);
+    std::vector<void*> expected;
+    for (int i = 0; i < already; ++i) {
+      list.Add(Item(i));
+      expected.push_back(Item(i));
+    }
+    list[0];  // a cursor that appending must leave valid
+    AList::Appender appender(list);
+    for (int i = already; i < already + 3; ++i) {
+      appender.Add(store.Take(sizeof(AList::LObject)), Item(i));
+      expected.push_back(Item(i));
+    }
+    EXPECT_EQ(appender.Count(), already + 3);
+    appender.Done();
+    ExpectChain(list, expected);
+    EXPECT_EQ(list[1], Item(1));
+    list.Insert(1, Item(7));
+    list.Remove(static_cast<std::int16_t>(0));
+    EXPECT_EQ(Elements(list)[0], Item(7));
+    EXPECT_EQ(list.Add(Item(6)), already + 3);
+  }
+  AList none;
+  AList::Appender nothing(none);
+  nothing.Done();
+  ExpectChain(none, {});
 }
 
 TEST(AListTest, AFullListTakesNoMoreElements) {

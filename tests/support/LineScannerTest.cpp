@@ -89,7 +89,8 @@ TEST(LineScannerTest, RandomBytesGiveTheSameLines) {
 }
 
 // Inputs of many blocks of the stream, with lines that cross the blocks and
-// lines near the string limit.
+// lines near the string limit; the lines of every other block end in CR LF,
+// so that blocks with and without carriage returns follow each other.
 TEST(LineScannerTest, LinesAcrossTheStreamsBlocks) {
   std::mt19937 rng(7);
   for (int round = 0; round < 12; ++round) {
@@ -98,6 +99,7 @@ TEST(LineScannerTest, LinesAcrossTheStreamsBlocks) {
       const bool longLine = rng() % 8 == 0;
       const std::size_t length = longLine ? 64000 + rng() % 1200 : rng() % 300;
       bytes += std::string(length, static_cast<char>('A' + round));
+      if ((bytes.size() >> 16) % 2 == static_cast<unsigned>(round) % 2) bytes += '\r';
       if (longLine || rng() % 50 != 0) bytes += '\n';
     }
     if (round % 3 == 0) bytes.pop_back();

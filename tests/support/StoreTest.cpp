@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "helpers/StringText.h"
@@ -62,9 +64,10 @@ TEST(StoreTest, AddressSanitizerSeesEachBlock) {
   EXPECT_DEATH(first[5] = 1, "");
 }
 
-// A record made with its texts has them right behind it, in order, as Make
-// and TakeText one after the other would place them, and no block for a
-// text of size 0; across chunks too, each block keeps its bytes.
+// A record made with its texts has them one after the other, in order, and
+// no block for a text of size 0; the next record follows the one before, as
+// the texts take no room among the records. Across chunks too, each block
+// keeps its bytes.
 TEST(StoreTest, ARecordWithItsTexts) {
   struct Record {
     std::uint64_t a, b, c;
@@ -73,12 +76,12 @@ TEST(StoreTest, ARecordWithItsTexts) {
   unsigned char* texts[2];
   const std::size_t both[2] = {5, 3};
   auto* record = reinterpret_cast<unsigned char*>(store.MakeWithTexts<Record>(both, texts));
-  EXPECT_EQ(texts[0], record + sizeof(Record) + hints::kRedZone);
   EXPECT_EQ(texts[1], texts[0] + 5 + hints::kRedZone);
   const std::size_t second[2] = {0, 3};
-  record = reinterpret_cast<unsigned char*>(store.MakeWithTexts<Record>(second, texts));
+  auto* next = reinterpret_cast<unsigned char*>(store.MakeWithTexts<Record>(second, texts));
+  EXPECT_EQ(next, record + sizeof(Record) + hints::kRedZone);
   EXPECT_EQ(texts[0], nullptr);
-  EXPECT_EQ(texts[1], record + sizeof(Record) + hints::kRedZone);
+  EXPECT_NE(texts[1], nullptr);
 
   struct Block {
     unsigned char* at;
@@ -103,6 +106,46 @@ TEST(StoreTest, ARecordWithItsTexts) {
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     ASSERT_EQ(blocks[i].at[0], i & 0xff) << i;
     ASSERT_EQ(blocks[i].at[blocks[i].size - 1], i & 0xff) << i;
+  }
+}
+
+// Records taken together lie one after the other, aligned, and so do their
+// texts, in order; where the room runs out they come apart, and still each
+// keeps its bytes. Texts of size 0 get no block.
+TEST(StoreTest, BlocksTakenTogether) {
+  Store store;
+  store.Take(8);  // the first chunk
+  const std::size_t records[2] = {24, 32};
+  void* made[2];
+  const std::size_t both[2] = {3, 9};
+  unsigned char* texts[2];
+  ASSERT_TRUE(store.TakeWithTexts(records, made, both, texts));
+  EXPECT_EQ(static_cast<unsigned char*>(made[1]),
+            static_cast<unsigned char*>(made[0]) + 24 + hints::kRedZone);
+  EXPECT_EQ(texts[1], texts[0] + 3 + hints::kRedZone);
+  const std::size_t second[2] = {4, 0};
+  ASSERT_TRUE(store.TakeTogether(records, made, second, texts));
+  EXPECT_EQ(texts[1], nullptr);
+
+  std::mt19937 random(5);
+  bool cameApart = false;
+  std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t sizes[2] = {1 + random() % 40, 1 + random() % 300};
+    cameApart |= !store.TakeWithTexts(records, made, sizes, texts);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made[k]) % 8, 0u);
+      blocks.emplace_back(static_cast<unsigned char*>(made[k]), records[k]);
+      blocks.emplace_back(texts[k], sizes[k]);
+    }
+    for (std::size_t i = blocks.size() - 4; i < blocks.size(); ++i) {
+      std::memset(blocks[i].first, static_cast<int>(i & 0xff), blocks[i].second);
+    }
+  }
+  EXPECT_TRUE(cameApart);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    ASSERT_EQ(blocks[i].first[0], i & 0xff) << i;
+    ASSERT_EQ(blocks[i].first[blocks[i].second - 1], i & 0xff) << i;
   }
 }
 
