@@ -85,7 +85,7 @@ class ReaderItems {
   // items as found.
   bool GatherItem(const unsigned char* text, std::uint16_t count, std::uint16_t separator) {
     if (!Fits(count)) return false;
-    if (allFound_) found_[foundCount_++] = PinItem{length_, count, separator};
+    if (allFound_) *foundEnd_++ = PinItem{length_, count, separator};
     Append(text, count);
     return true;
   }
@@ -94,7 +94,7 @@ class ReaderItems {
   void Assign(const unsigned char* text, std::uint16_t count) {
     if (count > 0) std::memcpy(text_.get(), text, count);
     length_ = count;
-    foundCount_ = 0;
+    foundEnd_ = found_.get();
     allFound_ = count == 0;
   }
   void Clear() { Assign(nullptr, 0); }
@@ -164,7 +164,8 @@ class ReaderItems {
                                           bool found) {
     DropNameBlanks();
     if (found) {
-      list_.AddNetOfFound(name_.get(), nameLength_, text_.get(), found_.get(), foundCount_);
+      list_.AddNetOfFound(name_.get(), nameLength_, text_.get(), found_.get(),
+                          static_cast<std::size_t>(foundEnd_ - found_.get()));
     } else {
       list_.AddNetOf(name_.get(), nameLength_, items, count);
     }
@@ -185,7 +186,7 @@ class ReaderItems {
   // The items of the gathered text as found while gathering, when allFound_.
   // Each item takes two characters of the text at least, its space included.
   std::unique_ptr<PinItem[]> found_{new PinItem[kMaxStringLength / 2 + 1]};
-  std::size_t foundCount_ = 0;
+  PinItem* foundEnd_ = found_.get();  // past the last item found
   bool allFound_;
 };
 

@@ -72,7 +72,8 @@ void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
       const unsigned char* separator = nullptr;
       const std::uint16_t length = ShortItemAt(start, &separator);
       if (length > 0) {
-        at = start + length;
+        // The byte after the item is a separator.
+        at = start + length + 1;
         if (!take(start, length, separator)) return;
         continue;
       }
@@ -220,8 +221,8 @@ std::int16_t netlist::AddNetOfFound(const unsigned char* name, std::uint16_t nam
                                     const unsigned char* items, const PinItem* found,
                                     std::size_t foundCount) {
   AddNetNamed(*this, name, nameLength, [&](auto take) {
-    for (std::size_t i = 0; i < foundCount; ++i) {
-      if (!take(items + found[i].start, found[i].length, found[i].separator)) return;
+    for (const PinItem* item = found; item != found + foundCount; ++item) {
+      if (!take(items + item->start, item->length, item->separator)) return;
     }
   });
   return 0;
