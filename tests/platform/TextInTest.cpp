@@ -88,7 +88,8 @@ std::string TakeAllInto(TextIn& in) {
     unsigned char* const to = memory.data() + kFront;
     unsigned char* start = nullptr;
     const std::size_t got = in.TakeBlockInto(to, &start);
-    EXPECT_EQ(std::count(memory.begin(), memory.begin() + kFront, 0xEE), 16);
+    EXPECT_EQ(std::count(memory.begin(), memory.begin() + kFront, 0xEE),
+              static_cast<std::ptrdiff_t>(kFront));
     if (got == 0) break;
     EXPECT_TRUE(start == to || start == to + TextIn::kIntoLag);
     EXPECT_LE(start + got, memory.data() + memory.size());
