@@ -40,12 +40,30 @@ class LineSource {
   bool NextPinLineAt(unsigned char* to, unsigned char** line, std::uint16_t* length, bool* item,
                      std::uint16_t* separator);
 
+  // Takes the next line when it is `c` alone (not a line feed, "%" or a zero
+  // byte), as Next would deliver it; false, taking nothing, otherwise.
+  bool TakeLineOf(unsigned char c) {
+    if (list_.fault != kNoFault) return false;
+    const unsigned char* text = nullptr;
+    if (lines_.Ahead(&text) < 2 || text[0] != c || text[1] != '\n') return false;
+    lines_.Skip(2);
+    return true;
+  }
+  // The same for an empty line.
+  bool TakeEmptyLine() {
+    if (list_.fault != kNoFault) return false;
+    const unsigned char* text = nullptr;
+    if (lines_.Ahead(&text) < 1 || text[0] != '\n') return false;
+    lines_.Skip(1);
+    return true;
+  }
   // Takes the lines that come next as long as each is a short common line
-  // (see ShortLine) of letters, digits and "-" alone, so one item: writes
-  // each upper-cased at `to`, which has room for 16 bytes, and calls
-  // take(length, separator), with the place of its PinSeparator (kNotFound
-  // for none); take returns where the next line goes, or null to stop.
-  // Returns true when it stopped at a line that is ")" alone and took it.
+  // (see ShortLine), not empty, with none of UnusualPinBytes but "-", so one
+  // item such as U1-14: writes each upper-cased at `to`, which has room for
+  // 16 bytes, and calls take(length, separator), with the place of its
+  // PinSeparator (kNotFound for none); take returns where the next line
+  // goes, or null to stop. Returns true when it stopped at a line that is
+  // ")" alone and took it.
   template <typename Take>
   bool TakeOnePinLines(unsigned char* to, Take take);
 
@@ -61,9 +79,9 @@ class LineSource {
   unsigned char scratch_[kCommonLine];
 };
 
-// The places of the bytes of a short line of pins other than letters, digits
-// and "-": every byte that is a blank, "%", a zero byte, an item separator or
-// "/" stands below "0" or is ";", and so do a few others.
+// The places in a short line of pins of its bytes below "0" (among them "-"),
+// of ";" and of those from 0x80 up: every blank, "%", zero byte, item
+// separator and pin separator is among them.
 inline std::uint32_t UnusualPinBytes(const ShortLine& line) {
   static_assert(sizeof kItemSeparators == 3 && kItemSeparators[0] == ' ' &&
                     kItemSeparators[1] == ',' && kItemSeparators[2] == ';',

@@ -31,6 +31,22 @@ std::int16_t BlockOpenedBy(const unsigned char* line, std::uint16_t length) {
   return kOutside;
 }
 
+// Takes the next line when it is "[" or "(" alone, as it stands, and returns
+// the block it opens; kOutside, taking nothing, for any other line.
+std::int16_t TakeBlockOpening(LineSource& lines) {
+  if (lines.TakeLineOf('(')) return kNetBlock;
+  if (lines.TakeLineOf('[')) return kComponentBlock;
+  return kOutside;
+}
+
+// In a component block past its type line: takes the empty lines that come
+// next and then a "]" alone, which ends the block (true).
+bool TakeToComponentEnd(LineSource& lines) {
+  while (lines.TakeEmptyLine()) {
+  }
+  return lines.TakeLineOf(']');
+}
+
 // One line of a component block, x[0, n) with its spaces left out.
 template <typename Items>
 void ComponentLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t n) {
@@ -163,12 +179,20 @@ std::int16_t netlist::ReadNET(TextIn& in) {
   for (;;) {
     if (rm == kOutside) {
       // The line that opens a block is read as it is.
-      if (!lines.Next(&line, &length)) break;
-      rm = BlockOpenedBy(line, length);
+      rm = TakeBlockOpening(lines);
+      if (rm == kOutside) {
+        if (!lines.Next(&line, &length)) break;
+        rm = BlockOpenedBy(line, length);
+      }
       mode = 0;
       continue;
     }
     // The lines of a block are handled without their spaces.
+    if (rm == kComponentBlock && mode == kSkipToEnd && TakeToComponentEnd(lines)) {
+      mode = kReferenceLine;
+      rm = kOutside;
+      continue;
+    }
     if (rm == kNetBlock && mode == kNodeLines) {
       if (!ReadNodeLines(*this, lines, items)) break;
     } else {

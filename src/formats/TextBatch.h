@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/TextOut.h"
 #include "support/TString.h"
 
@@ -19,13 +23,20 @@ class TextRoom;
 // batch on it holds bytes. The pieces go in through a TextRoom.
 class TextBatch {
  public:
-  explicit TextBatch(TextOut& os) : os_(os), crlf_(os.CrLf()) {}
+  explicit TextBatch(TextOut& os)
+      : os_(os),
+        lineEnd_(Word(os.CrLf() ? "\r\n" : "\n\n")),
+        lineEndLater_(Word(os.CrLf() ? "\r " : "  ")),
+        statementEnd_(Word4(os.CrLf() ? ";\r\n" : ";\n\n")),
+        lineEndSize_(os.CrLf() ? 2 : 1) {}
   ~TextBatch() { Flush(); }
   TextBatch(const TextBatch&) = delete;
   TextBatch& operator=(const TextBatch&) = delete;
 
   // A piece of text in which each line feed ends a line.
-  void AddText(const void* data, std::size_t size);
+  // Out of line like the others, which are seldom called: the forms that
+  // call them are inlined in their loops.
+  [[gnu::noinline]] void AddText(const void* data, std::size_t size);
   template <std::size_t N>
   void AddText(const char (&literal)[N]) {
     AddText(literal, N - 1);
@@ -36,12 +47,29 @@ class TextBatch {
  private:
   friend class TextRoom;
   // Room for at least `size` bytes (at most kTextOutBufferSize).
-  void Refill(std::size_t size);
+  [[gnu::noinline]] void Refill(std::size_t size);
   // A text that did not fit the room or may hold a zero byte or a line feed.
-  void AddUnusual(const TString& text);
+  [[gnu::noinline]] void AddUnusual(const TString& text);
+
+  // Two or four bytes in one word, as they lie in memory.
+  static std::uint16_t Word(const char* bytes) {
+    std::uint16_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  static std::uint32_t Word4(const char* bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
 
   TextOut& os_;
-  const bool crlf_;
+  // The line end in one word, and its size: CR LF, or LF and a byte that is
+  // to be overwritten.
+  const std::uint16_t lineEnd_;
+  const std::uint16_t lineEndLater_;  // the same with a space for the LF
+  const std::uint32_t statementEnd_;  // ";" and the line end
+  const std::size_t lineEndSize_;
   unsigned char* at_ = nullptr;
   unsigned char* end_ = nullptr;
 };
@@ -53,7 +81,13 @@ class TextBatch {
 class TextRoom {
  public:
   explicit TextRoom(TextBatch& batch)
-      : batch_(batch), at_(batch.at_), end_(batch.end_), crlf_(batch.crlf_) {}
+      : batch_(batch),
+        at_(batch.at_),
+        end_(batch.end_),
+        lineEnd_(batch.lineEnd_),
+        lineEndLater_(batch.lineEndLater_),
+        statementEnd_(batch.statementEnd_),
+        lineEndSize_(batch.lineEndSize_) {}
   ~TextRoom() { batch_.at_ = at_; }
   TextRoom(const TextRoom&) = delete;
   TextRoom& operator=(const TextRoom&) = delete;
@@ -105,11 +139,27 @@ class TextRoom {
     std::memcpy(at_, literal, N - 1);
     at_ += N - 1;
   }
+  // Takes two bytes of room, whatever the line end.
   void PutLineEnd() {
-    if (crlf_) *at_++ = '\r';
-    *at_++ = '\n';
+    Keep(at_, lineEnd_);
+    at_ += lineEndSize_;
+  }
+  // The same with a space in place of the line feed, for bytes that are
+  // checked before the line feed is put at the place returned.
+  unsigned char* PutLineEndLater() {
+    Keep(at_, lineEndLater_);
+    at_ += lineEndSize_;
+    return at_ - 1;
+  }
+  static void PutLineFeed(unsigned char* at) { *at = '\n'; }
+  // ";" and the line end, in four bytes of room.
+  void PutStatementEnd() {
+    Keep(at_, statementEnd_);
+    at_ += 1 + lineEndSize_;
   }
   unsigned char* Mark() const { return at_; }
+  // Where the room ends, for forms that check it once for several pieces.
+  const unsigned char* End() const { return end_; }
   void Seek(unsigned char* at) { at_ = at; }
   // Calls write(batch) with the room handed back to the batch meanwhile,
   // for pieces put through another room.
@@ -143,6 +193,38 @@ class TextRoom {
     return CopyLong(to, text, size);
   }
   static bool Common(std::uint64_t marks) { return (marks & 0x8080808080808080ull) == 0; }
+
+  // Quick copies, for forms whose bytes are checked once they are all put
+  // (see AllCommon): a text of up to kQuickText bytes goes with the zero byte
+  // that ends every string, in two loads and two stores of a word that fits
+  // it, so it reads only its own bytes but writes up to kQuickText + 1 bytes.
+  // The copies return false, with anything written up to kQuickText + 1 bytes
+  // at `to`, for a longer text.
+  static constexpr std::size_t kQuickText = 31;
+  // Trying the sizes 3 to 7 first (reference designators).
+  static bool CopyQuick(unsigned char* to, const unsigned char* text, std::size_t size) {
+    if (size - 3 <= 4) {
+      CopyPair<std::uint32_t>(to, text, size + 1);
+      return true;
+    }
+    return CopyQuickOther(to, text, size);
+  }
+  // Trying the sizes 1 to 3 first (pin names).
+  static bool CopyQuickShort(unsigned char* to, const unsigned char* text, std::size_t size) {
+    if (size - 1 <= 2) {
+      CopyPair<std::uint16_t>(to, text, size + 1);
+      return true;
+    }
+    return CopyQuickOther(to, text, size);
+  }
+  // Whether every byte of [from, to) is 11 or more.
+  [[gnu::always_inline]] static bool AllCommon(const unsigned char* from, const unsigned char* to) {
+    const auto size = static_cast<std::size_t>(to - from);
+#if defined(__SSE2__)
+    if (size >= 16) return AllCommonWide(from, to);
+#endif
+    return Common(Marks(from, size));
+  }
 
  private:
   static constexpr unsigned char kLeastCommon = 11;  // above '\n'
@@ -183,6 +265,62 @@ class TextRoom {
     Keep(to + size - sizeof(Word), last);
     return LowMarks(static_cast<Pair>(first | static_cast<Pair>(last) << (8 * sizeof(Word))));
   }
+  // Sizes from sizeof(Word) to 2 * sizeof(Word) in a first and a last word.
+  template <typename Word>
+  static void CopyPair(unsigned char* to, const unsigned char* from, std::size_t size) {
+    const auto first = Load<Word>(from);
+    const auto last = Load<Word>(from + size - sizeof(Word));
+    Keep(to, first);
+    Keep(to + size - sizeof(Word), last);
+  }
+  [[gnu::noinline]] static bool CopyQuickOther(unsigned char* to, const unsigned char* text,
+                                               std::size_t size) {
+    const std::size_t copied = size + 1;  // with the zero byte
+    if (copied - 2 <= 2) {
+      CopyPair<std::uint16_t>(to, text, copied);
+    } else if (copied - 4 <= 4) {
+      CopyPair<std::uint32_t>(to, text, copied);
+    } else if (copied - 8 <= 8) {
+      CopyPair<std::uint64_t>(to, text, copied);
+    } else if (copied - 16 <= 16) {
+      CopyPair<std::uint64_t>(to, text, 16);
+      CopyPair<std::uint64_t>(to + copied - 16, text + copied - 16, 16);
+    } else {
+      return size == 0;
+    }
+    return true;
+  }
+  // The marks of from[0, size) (see CopyMarks), in words that overlap.
+  static std::uint64_t Marks(const unsigned char* from, std::size_t size) {
+    if (size >= 8) {
+      std::uint64_t marks = LowMarks(Load<std::uint64_t>(from + size - 8));
+      for (std::size_t i = 0; i + 8 < size; i += 8)
+        marks |= LowMarks(Load<std::uint64_t>(from + i));
+      return marks;
+    }
+    if (size >= 4) {
+      return LowMarks(Load<std::uint32_t>(from)) | LowMarks(Load<std::uint32_t>(from + size - 4));
+    }
+    std::uint64_t marks = 0;
+    for (std::size_t i = 0; i < size; ++i) marks |= LowMarks(from[i]);
+    return marks;
+  }
+#if defined(__SSE2__)
+  static __m128i Load16(const unsigned char* from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  }
+  // At least 16 bytes: the least byte of them all, compared once.
+  static bool AllCommonWide(const unsigned char* from, const unsigned char* to) {
+    __m128i least = Load16(to - 16);
+    const unsigned char* at = from;
+    for (; at + 32 < to; at += 32) {
+      least = _mm_min_epu8(least, _mm_min_epu8(Load16(at), Load16(at + 16)));
+    }
+    if (at + 16 < to) least = _mm_min_epu8(least, Load16(at));
+    const __m128i bound = _mm_set1_epi8(static_cast<char>(kLeastCommon));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(least, bound), least)) == 0xFFFF;
+  }
+#endif
   static std::uint64_t CopyLong(unsigned char* to, const unsigned char* text, std::size_t size) {
     std::uint64_t marks = 0;
     std::size_t i = 0;
@@ -206,7 +344,10 @@ class TextRoom {
   TextBatch& batch_;
   unsigned char* at_;
   unsigned char* end_;
-  const bool crlf_;
+  const std::uint16_t lineEnd_;
+  const std::uint16_t lineEndLater_;
+  const std::uint32_t statementEnd_;
+  const std::size_t lineEndSize_;
 };
 
 }  // namespace vardelk

@@ -399,6 +399,20 @@ TEST(NetReaderTest, BlockLinesOfEveryLengthAroundSixteenBytes) {
   testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
 }
 
+// After its type line a component block ends at "]" alone: lines that come
+// close to it, and empty ones, one after the other in every pair.
+TEST(NetReaderTest, TheLinesThatEndAComponentBlockOrNot) {
+  const char* const kLines[] = {"",   " ",   "]",   "] ", " ]", "]x", "x]",  "X]",
+                                "]]", "]%c", "\r]", "[",  "(",  ")",  "\t]", "%]"};
+  for (const char* first : kLines) {
+    for (const char* second : kLines) {
+      const std::string text = std::string("[\nR1\nT1\n") + first + "\n" + second +
+                               "\n[\nR2\nT2\n]\n(\nN\nR1-1\nR2-1\n)\n";
+      testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+    }
+  }
+}
+
 // Random texts over a small alphabet of the bytes that matter to the reader,
 // with line feeds common enough for most lines to be short.
 TEST(NetReaderTest, RandomBytesOfASmallAlphabet) {
