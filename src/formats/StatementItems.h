@@ -85,7 +85,7 @@ class ReaderItems {
   // items as found.
   bool GatherItem(const unsigned char* text, std::uint16_t count, std::uint16_t separator) {
     if (!Fits(count)) return false;
-    if (allFound_) *foundEnd_++ = PinItem{length_, count, separator};
+    *foundEnd_++ = PinItem{length_, count, separator};
     Append(text, count);
     return true;
   }
@@ -183,8 +183,9 @@ class ReaderItems {
   std::uint16_t length_;
   std::uint16_t nameLength_;
   bool nameBlanks_ = true;  // the name held may have blanks
-  // The items of the gathered text as found while gathering, when allFound_.
-  // Each item takes two characters of the text at least, its space included.
+  // The items gathered by GatherItem, which are all the items of the gathered
+  // text when allFound_. Each item takes two characters of the text at least,
+  // its space included, so the array holds as many as the text can.
   std::unique_ptr<PinItem[]> found_{new PinItem[kMaxStringLength / 2 + 1]};
   PinItem* foundEnd_ = found_.get();  // past the last item found
   bool allFound_;

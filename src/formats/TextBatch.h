@@ -209,6 +209,14 @@ class TextRoom {
     }
     return CopyQuickOther(to, text, size);
   }
+  // Trying the sizes 7 to 15 first (net names).
+  static bool CopyQuickLong(unsigned char* to, const unsigned char* text, std::size_t size) {
+    if (size - 7 <= 8) {
+      CopyPair<std::uint64_t>(to, text, size + 1);
+      return true;
+    }
+    return CopyQuick(to, text, size);
+  }
   // Trying the sizes 1 to 3 first (pin names).
   static bool CopyQuickShort(unsigned char* to, const unsigned char* text, std::size_t size) {
     if (size - 1 <= 2) {

@@ -265,7 +265,7 @@ constexpr std::size_t kQuickHead = TextRoom::kQuickText + 4 + QuickLines::kQuick
 bool PutQuickHead(TextRoom& room, const TString& name) {
   unsigned char* const at = room.Mark();
   const std::size_t size = name.leng;
-  if (!TextRoom::CopyQuick(at, name.string, size)) return false;
+  if (!TextRoom::CopyQuickLong(at, name.string, size)) return false;
   std::memcpy(at + size, " = ", 4);
   room.Seek(at + size + 3);
   return true;

@@ -171,7 +171,7 @@ void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLen
   if (nameLength > 0) CopyText(nameText[0], name, nameLength);
   auto* net = new (blocks[1]) circuit(&list.store);
   if (nameLength > 0) net->name.HoldStoredText(nameText[0], nameLength);
-  void* const node = blocks[0];
+  void* const netNode = blocks[0];
   AList::Appender pins(net->Items);
   forEachPin([&](const unsigned char* token, std::uint16_t length, std::uint16_t separatorAt) {
     if (pins.Count() == kMaxListCount) {
@@ -187,14 +187,14 @@ void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLen
   if (list.fault == kNoFault && net->Items.GetCount() >= 2) {
     if (list.Items.GetCount() < kMaxListCount) {
       AList::Appender nets(list.Items);
-      nets.Add(node, net);
+      nets.Add(netNode, net);
       nets.Done();
       return;
     }
     list.fault = kTooManyNets;
   }
   Store::Destroy(net);
-  Store::Give(node, sizeof(AList::LObject));
+  Store::Give(netNode, sizeof(AList::LObject));
 }
 
 }  // namespace

@@ -42,11 +42,13 @@ void Store::Trim() {
   HostTrimPages(reinterpret_cast<void*>(next_), Room());
 }
 
-// The chunks double in size up to kLargestChunk; a block larger than that
-// gets a chunk of its own size. The room left in the older chunk stays unused.
+// The first chunk is small, as most netlists are; every later one is
+// kLargestChunk, a size the host can map with large pages, which a big
+// netlist faults in far more cheaply than the same bytes in small pages. A
+// block larger than that gets a chunk of its own size. The room left in the
+// older chunk stays unused.
 void Store::NewChunk(std::size_t span) {
-  std::size_t size = nextChunkSize_ == 0 ? kFirstChunk : nextChunkSize_;
-  nextChunkSize_ = size < kLargestChunk ? 2 * size : kLargestChunk;
+  std::size_t size = newest_ == nullptr ? kFirstChunk : kLargestChunk;
   const std::size_t least = sizeof(Chunk) + span;
   if (size < least) size = (least + kFirstChunk - 1) / kFirstChunk * kFirstChunk;
   auto* chunk = static_cast<Chunk*>(TakeChunk(size));

@@ -156,7 +156,6 @@ class Store {
   // (always aligned for a record) to the first byte of its texts.
   std::uintptr_t next_ = 0;
   std::uintptr_t top_ = 0;
-  std::size_t nextChunkSize_ = 0;
 };
 
 // An allocator for standard containers that takes their blocks from a store:

@@ -26,7 +26,7 @@ TString Text(const std::string& bytes) {
 // after the kQuickText + 1 bytes of room is written.
 TEST(TextRoomTest, QuickCopiesPutTheTextAndItsZeroByte) {
   using Copy = bool (*)(unsigned char*, const unsigned char*, std::size_t);
-  const Copy copies[] = {TextRoom::CopyQuick, TextRoom::CopyQuickShort};
+  const Copy copies[] = {TextRoom::CopyQuick, TextRoom::CopyQuickShort, TextRoom::CopyQuickLong};
   constexpr std::size_t kGuard = 8;
   constexpr std::size_t kRoom = TextRoom::kQuickText + 1;
   for (const Copy copy : copies) {
