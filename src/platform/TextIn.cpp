@@ -336,17 +336,6 @@ int TextIn::get() {
   return buf_[pos_++];
 }
 
-std::size_t TextIn::TakeBlock(const unsigned char** bytes) {
-  if (pos_ == end_ && !Fill()) {
-    eof_ = true;
-    return 0;
-  }
-  *bytes = buf_ + pos_;
-  const std::size_t size = end_ - pos_;
-  pos_ = end_;
-  return size;
-}
-
 std::size_t TextIn::TakeBlockInto(unsigned char* to, unsigned char** start) {
   *start = to;
   if (pos_ != end_) {

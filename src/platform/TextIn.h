@@ -34,14 +34,11 @@ class TextIn {
   // character left before it is done.
   std::size_t ReadUntil(unsigned char* dst, std::size_t max, unsigned char stop, bool* stopped);
 
-  // Takes every character the stream holds at hand, at least one, and points
-  // *bytes at them (valid until the next read); 0, with the end-of-file state
-  // set, when none is left.
-  std::size_t TakeBlock(const unsigned char** bytes);
-
-  // The same, the characters put in the caller's memory: a block is read
-  // there and cleaned where it lies, so that the characters begin at `to` or
-  // kIntoLag bytes after it (*start tells where). It may write the kIntoRoom
+  // Takes every character the stream holds at hand, at least one, into the
+  // caller's memory and returns how many they are; 0, with the end-of-file
+  // state set, when none is left. A block is read there and cleaned where it
+  // lies, so that the characters begin at `to` or kIntoLag bytes after it
+  // (*start tells where). It may write the kIntoRoom
   // bytes from `to`, and the kIntoFront bytes before `to` must belong to the
   // same memory (they are neither read nor written).
   static constexpr std::size_t kIntoLag = 32;

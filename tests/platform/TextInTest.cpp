@@ -65,17 +65,6 @@ std::string Expected(const std::string& raw) {
   return out;
 }
 
-// Everything the stream delivers through TakeBlock.
-std::string TakeAll(TextIn& in) {
-  std::string out;
-  const unsigned char* bytes = nullptr;
-  for (std::size_t got = in.TakeBlock(&bytes); got != 0; got = in.TakeBlock(&bytes)) {
-    out.append(reinterpret_cast<const char*>(bytes), got);
-  }
-  EXPECT_TRUE(in.eof());
-  return out;
-}
-
 // Everything the stream delivers through TakeBlockInto, each block taken
 // into memory that holds the blocks before it and bytes of 0xEE beyond them;
 // also checks that no byte before `to` is touched.
@@ -130,8 +119,6 @@ void ExpectTextMode(const std::vector<std::string>& cases) {
   for (const std::string& raw : cases) {
     in.OpenMemory(raw);
     EXPECT_EQ(FirstDifference(ReadAll(in), Expected(raw)), "") << "get(): " << Shown(raw);
-    in.OpenMemory(raw);
-    EXPECT_EQ(FirstDifference(TakeAll(in), Expected(raw)), "") << "TakeBlock(): " << Shown(raw);
     in.OpenMemory(raw);
     EXPECT_EQ(FirstDifference(TakeAllInto(in), Expected(raw)), "")
         << "TakeBlockInto(): " << Shown(raw);
