@@ -158,8 +158,6 @@ class TextRoom {
     at_ += 1 + lineEndSize_;
   }
   unsigned char* Mark() const { return at_; }
-  // Where the room ends, for forms that check it once for several pieces.
-  const unsigned char* End() const { return end_; }
   void Seek(unsigned char* at) { at_ = at; }
   // Calls write(batch) with the room handed back to the batch meanwhile,
   // for pieces put through another room.

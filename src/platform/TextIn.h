@@ -38,9 +38,9 @@ class TextIn {
   // caller's memory and returns how many they are; 0, with the end-of-file
   // state set, when none is left. A block is read there and cleaned where it
   // lies, so that the characters begin at `to` or kIntoLag bytes after it
-  // (*start tells where). It may write the kIntoRoom
-  // bytes from `to`, and the kIntoFront bytes before `to` must belong to the
-  // same memory (they are neither read nor written).
+  // (*start tells where). It may write the kIntoRoom bytes from `to`, and the
+  // kIntoFront bytes before `to` must belong to the same memory (they are
+  // neither read nor written).
   static constexpr std::size_t kIntoLag = 32;
   static constexpr std::size_t kIntoRoom = kIntoLag + 64 * 1024 + 64;
   static constexpr std::size_t kIntoFront = 16;
