@@ -35,10 +35,6 @@ pin* CreatePin(const unsigned char* token, std::uint16_t length) {
   return Split(new pin, token, length, PinSeparator(token, length));
 }
 
-pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length) {
-  return CreatePinIn(store, token, length, PinSeparator(token, length));
-}
-
 int ComparePin(const void* pin1, const void* pin2) {
   return *static_cast<const pin*>(pin1) != *static_cast<const pin*>(pin2);
 }

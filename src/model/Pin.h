@@ -71,9 +71,6 @@ inline const unsigned char* PinSeparator(const unsigned char* token, std::uint16
 // the pin, which is on the heap.
 pin* CreatePin(const TString& pp);
 pin* CreatePin(const unsigned char* token, std::uint16_t length);
-// The same, the pin and its texts carved from `store`; the owner ends it with
-// Store::Destroy.
-pin* CreatePinIn(Store& store, const unsigned char* token, std::uint16_t length);
 // Copies `count` bytes in at most two loads and two stores when count is 4 to
 // 16, as most pins are, without a call.
 inline void CopyPinBytes(unsigned char* to, const unsigned char* from, std::size_t count) {
@@ -156,19 +153,11 @@ template <std::size_t R>
   return made;
 }
 
-// CreatePinIn for a token whose PinSeparator is known; always inline, as the
-// readers make one for every pin.
-[[gnu::always_inline]] inline pin* CreatePinIn(Store& store, const unsigned char* token,
-                                               std::uint16_t length,
-                                               const unsigned char* separator) {
-  static constexpr std::size_t kBytes[1] = {sizeof(pin)};
-  void* blocks[1];
-  return CarvePin(store, kBytes, blocks, token, length, SeparatorPlace(token, separator));
-}
-
-// The same for a separator at separatorAt (kNotFound for none), and the node
-// of a list of pins that will hold the pin, carved with it: for the Add of an
-// AList::Appender.
+// The pin of a token whose PinSeparator stands at separatorAt (kNotFound for
+// none), carved from `store` with its texts and with the node of a list of
+// pins that will hold it (*node), for the Add of an AList::Appender; the owner
+// ends the pin with Store::Destroy. Always inline, as the readers make one for
+// every pin.
 [[gnu::always_inline]] inline pin* CreatePinIn(Store& store, const unsigned char* token,
                                                std::uint16_t length, std::uint16_t separatorAt,
                                                void** node) {
