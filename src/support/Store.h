@@ -79,16 +79,6 @@ class Store {
     for (std::size_t k = 0; k < N; ++k) textSpan += textBytes[k];
     return TakeTogether<true>(recordBytes, records, textBytes, texts, textSpan);
   }
-  // Make<T>() and a text block for each size of `textBytes`, as TakeTogether
-  // carves them: for a record that comes with its texts.
-  template <typename T>
-  T* MakeWithTexts(const std::size_t (&textBytes)[2], unsigned char* (&texts)[2]) {
-    static_assert(alignof(T) <= kRecordAlign, "a record the store cannot align");
-    static constexpr std::size_t kBytes[1] = {sizeof(T)};
-    void* record[1];
-    TakeTogether(kBytes, record, textBytes, texts);
-    return new (record[0]) T();
-  }
   template <typename T>
   static void Destroy(T* record) {
     record->~T();

@@ -16,6 +16,17 @@ namespace {
 
 using testing::Str;
 
+// A record of type T and a text block for each size of `textBytes`, taken
+// together.
+template <typename T>
+T* TakeRecordWithTexts(Store& store, const std::size_t (&textBytes)[2],
+                       unsigned char* (&texts)[2]) {
+  static constexpr std::size_t kBytes[1] = {sizeof(T)};
+  void* record[1];
+  store.TakeTogether(kBytes, record, textBytes, texts);
+  return new (record[0]) T();
+}
+
 // Blocks of many sizes, across several chunks and one larger than any chunk:
 // each is aligned as asked, none overlaps another, and each keeps what was
 // written into it.
@@ -58,7 +69,7 @@ TEST(StoreTest, AddressSanitizerSeesEachBlock) {
 
   const std::size_t bytes[2] = {5, 3};
   unsigned char* texts[2];
-  store.MakeWithTexts<std::uint64_t>(bytes, texts);
+  TakeRecordWithTexts<std::uint64_t>(store, bytes, texts);
   volatile unsigned char* first = texts[0];
   first[4] = 1;
   EXPECT_DEATH(first[5] = 1, "");
@@ -75,10 +86,10 @@ TEST(StoreTest, ARecordWithItsTexts) {
   Store store;
   unsigned char* texts[2];
   const std::size_t both[2] = {5, 3};
-  auto* record = reinterpret_cast<unsigned char*>(store.MakeWithTexts<Record>(both, texts));
+  auto* record = reinterpret_cast<unsigned char*>(TakeRecordWithTexts<Record>(store, both, texts));
   EXPECT_EQ(texts[1], texts[0] + 5 + hints::kRedZone);
   const std::size_t second[2] = {0, 3};
-  auto* next = reinterpret_cast<unsigned char*>(store.MakeWithTexts<Record>(second, texts));
+  auto* next = reinterpret_cast<unsigned char*>(TakeRecordWithTexts<Record>(store, second, texts));
   EXPECT_EQ(next, record + sizeof(Record) + hints::kRedZone);
   EXPECT_EQ(texts[0], nullptr);
   EXPECT_NE(texts[1], nullptr);
@@ -91,7 +102,7 @@ TEST(StoreTest, ARecordWithItsTexts) {
   const std::size_t sizes[] = {0, 1, 5, 9, 17, 300, 70000};
   for (int round = 0; round < 400; ++round) {
     const std::size_t bytes[2] = {sizes[round % 7], sizes[(round / 7) % 7]};
-    auto* made = store.MakeWithTexts<Record>(bytes, texts);
+    auto* made = TakeRecordWithTexts<Record>(store, bytes, texts);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made) % 8, 0u) << round;
     const std::size_t first = blocks.size();
     blocks.push_back({reinterpret_cast<unsigned char*>(made), sizeof(Record)});
