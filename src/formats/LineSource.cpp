@@ -176,12 +176,10 @@ std::size_t PreparePinLine(const unsigned char* text, std::size_t held, unsigned
   if (held >= ShortLine::kWidth) {
     const ShortLine line(text);
     // Most lines of pins are one pin such as U1-14: letters, digits and "-".
-    const std::uint32_t dashes = line.Of(PinSeparatorSearch::kDash);
-    if (line.Found() && (UnusualPinBytes(line) & ~dashes) == 0) {
+    if (IsPlainPinLine(line, separator)) {
       line.PutUpper(to);
       *kept = line.Length();
       *item = line.Length() > 0;
-      *separator = dashes != 0 ? static_cast<std::uint16_t>(__builtin_ctz(dashes)) : kNotFound;
       return line.Length() + std::size_t{1};
     }
     if (IsPlainShortLine(line)) {

@@ -57,13 +57,12 @@ class LineSource {
     lines_.Skip(1);
     return true;
   }
-  // Takes the lines that come next as long as each is a short common line
-  // (see ShortLine), not empty, with none of UnusualPinBytes but "-", so one
-  // item such as U1-14: writes each upper-cased at `to`, which has room for
-  // 16 bytes, and calls take(length, separator), with the place of its
-  // PinSeparator (kNotFound for none); take returns where the next line
-  // goes, or null to stop. Returns true when it stopped at a line that is
-  // ")" alone and took it.
+  // Takes the lines that come next as long as each is a short line, not
+  // empty, that IsPlainPinLine, so one item such as U1-14: writes each
+  // upper-cased at `to`, which has room for 16 bytes, and calls
+  // take(length, separator), with the place of its PinSeparator (kNotFound
+  // for none); take returns where the next line goes, or null to stop.
+  // Returns true when it stopped at a line that is ")" alone and took it.
   template <typename Take>
   bool TakeOnePinLines(unsigned char* to, Take take);
 
@@ -91,6 +90,16 @@ inline std::uint32_t UnusualPinBytes(const ShortLine& line) {
   return line.BelowOrHigh('0') | line.Of(';');
 }
 
+// Whether a short line is a common line with none of UnusualPinBytes but
+// "-", so at most one item, such as U1-14; *separator is then set to the place
+// of its PinSeparator, its first "-" (kNotFound for none).
+[[gnu::always_inline]] inline bool IsPlainPinLine(const ShortLine& line, std::uint16_t* separator) {
+  const std::uint32_t dashes = line.Of(PinSeparatorSearch::kDash);
+  if (!line.Found() || (UnusualPinBytes(line) & ~dashes) != 0) return false;
+  *separator = dashes != 0 ? static_cast<std::uint16_t>(__builtin_ctz(dashes)) : kNotFound;
+  return true;
+}
+
 // The lines are looked at where they stand, a chunk's worth at a time, and
 // taken from the scanner together.
 template <typename Take>
@@ -102,16 +111,15 @@ bool LineSource::TakeOnePinLines(unsigned char* to, Take take) {
     std::size_t taken = 0;
     while (taken + ShortLine::kWidth <= held) {
       const ShortLine line(text + taken);
-      const std::uint32_t dashes = line.Of(PinSeparatorSearch::kDash);
-      if (!line.Found() || line.Length() == 0 || (UnusualPinBytes(line) & ~dashes) != 0) {
+      std::uint16_t separator = kNotFound;
+      if (line.Length() == 0 || !IsPlainPinLine(line, &separator)) {
         const bool end = line.Found() && line.Length() == 1 && text[taken] == ')';
         lines_.Skip(end ? taken + 2 : taken);
         return end;
       }
       line.PutUpper(to);
       taken += line.Length() + std::size_t{1};
-      to = take(line.Length(),
-                dashes != 0 ? static_cast<std::uint16_t>(__builtin_ctz(dashes)) : kNotFound);
+      to = take(line.Length(), separator);
       if (to == nullptr) {
         lines_.Skip(taken);
         return false;
