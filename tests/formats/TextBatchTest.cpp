@@ -8,6 +8,7 @@
 
 #include "formats/TextBatch.h"
 #include "formats/TextForms.h"
+#include "helpers/StringText.h"
 #include "model/Circuit.h"
 #include "model/CompName.h"
 #include "platform/TextOut.h"
@@ -15,10 +16,7 @@
 namespace vardelk {
 namespace {
 
-TString Text(const std::string& bytes) {
-  return TString(reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<std::uint16_t>(bytes.size()));
-}
+using testing::Text;
 
 // Every size up to a few words, every place in the text and every byte value
 // there: the marks tell exactly the texts with a byte below 11, the copy is

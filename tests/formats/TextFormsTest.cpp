@@ -7,6 +7,7 @@
 
 #include "formats/TextBatch.h"
 #include "formats/TextForms.h"
+#include "helpers/StringText.h"
 #include "model/Circuit.h"
 #include "model/CompName.h"
 #include "platform/TextOut.h"
@@ -14,12 +15,7 @@
 namespace vardelk {
 namespace {
 
-// A text of exactly its bytes: a heap block of its size and the zero byte,
-// so that the sanitizers see any read past it.
-TString Text(const std::string& bytes) {
-  return TString(reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<std::uint16_t>(bytes.size()));
-}
+using testing::Text;
 
 // Every size up to past the quick ones: a quick copy puts the text and its
 // zero byte and nothing before them, and a longer text is refused; nothing
