@@ -25,7 +25,7 @@ void TextBatch::AddUnusual(const TString& text) {
   const auto* zero = static_cast<const unsigned char*>(std::memchr(bytes, 0, text.leng));
   const auto shown = static_cast<std::size_t>(zero != nullptr ? zero - bytes : text.leng);
   if (shown == 0) return;
-  if (shown <= kTextOutBufferSize && std::memchr(bytes, '\n', shown) == nullptr) {
+  if (shown <= kTextOutRoomSize && std::memchr(bytes, '\n', shown) == nullptr) {
     if (shown > static_cast<std::size_t>(end_ - at_)) Refill(shown);
     std::memcpy(at_, bytes, shown);
     at_ += shown;

@@ -46,7 +46,7 @@ class TextBatch {
 
  private:
   friend class TextRoom;
-  // Room for at least `size` bytes (at most kTextOutBufferSize).
+  // Room for at least `size` bytes (at most kTextOutRoomSize).
   [[gnu::noinline]] void Refill(std::size_t size);
   // A text that did not fit the room or may hold a zero byte or a line feed.
   [[gnu::noinline]] void AddUnusual(const TString& text);

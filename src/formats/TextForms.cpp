@@ -184,7 +184,7 @@ class QuickLines {
  private:
   static constexpr int kFeedBits = 16;  // a buffer's offsets
   static constexpr int kLaterFeeds = 64 / kFeedBits;
-  static_assert(kTextOutBufferSize <= std::size_t{1} << kFeedBits, "a feed's place fits");
+  static_assert(kTextOutRoomSize <= std::size_t{1} << kFeedBits, "a feed's place fits");
   // onLine_ once stopped: below 0 for every pin that may come.
   static constexpr int kStopped = -(1 << 30);
   // put_ when a check before the end failed.

@@ -1,5 +1,6 @@
 #include "platform/TextOut.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,8 +10,6 @@
 namespace vardelk {
 
 namespace {
-
-constexpr std::size_t kBufferSize = kTextOutBufferSize;
 
 // Copies text[0, size) to out with every line feed as CR LF, run by run;
 // returns the end of what it wrote (at most 2 * size bytes).
@@ -41,11 +40,13 @@ TextOut::TextOut()
       textMode_(false),
       failed_(false),
       buf_(nullptr),
+      size_(kTextOutBufferSize),
       ownsBuffer_(true),
       used_(0) {}
 
 TextOut::TextOut(unsigned char* buffer) : TextOut() {
   buf_ = buffer;
+  size_ = kTextOutRoomSize;
   ownsBuffer_ = false;
 }
 
@@ -92,7 +93,7 @@ void TextOut::Drain() {
 }
 
 void TextOut::Store(const unsigned char* data, std::size_t size) {
-  if (!toMemory_ && buf_ != nullptr && size <= kBufferSize - used_) {
+  if (!toMemory_ && buf_ != nullptr && size <= size_ - used_) {
     std::memcpy(buf_ + used_, data, size);
     used_ += size;
     return;
@@ -101,10 +102,10 @@ void TextOut::Store(const unsigned char* data, std::size_t size) {
     memory_.append(reinterpret_cast<const char*>(data), size);
     return;
   }
-  if (buf_ == nullptr) buf_ = new unsigned char[kBufferSize];
+  if (buf_ == nullptr) buf_ = new unsigned char[size_];
   while (size > 0) {
-    if (used_ == kBufferSize) Drain();
-    std::size_t part = kBufferSize - used_;
+    if (used_ == size_) Drain();
+    std::size_t part = size_ - used_;
     if (part > size) part = size;
     std::memcpy(buf_ + used_, data, part);
     used_ += part;
@@ -130,7 +131,7 @@ void TextOut::Write(const void* data, std::size_t size) {
   }
   // A piece goes straight into the buffer when it fits even with every byte
   // doubled.
-  if (!toMemory_ && buf_ != nullptr && 2 * size <= kBufferSize - used_) {
+  if (!toMemory_ && buf_ != nullptr && 2 * size <= size_ - used_) {
     used_ = static_cast<std::size_t>(WithLineEnds(bytes, size, buf_ + used_) - buf_);
     return;
   }
@@ -151,14 +152,14 @@ void TextOut::Write(const void* data, std::size_t size) {
   }
 }
 
-// A memory stream lends its whole buffer each time and appends what was put
-// in it at once; a file stream hands on its buffer first when the rest is too
-// small.
+// A memory stream lends the start of its buffer each time and appends what
+// was put there at once; a file stream lends the buffer from where it stands,
+// and hands it on first when the rest is too small.
 TextOut::Room TextOut::Reserve(std::size_t size) {
-  if (buf_ == nullptr) buf_ = new unsigned char[kBufferSize];
-  if (toMemory_) return {buf_, buf_ + kBufferSize};
-  if (size > kBufferSize - used_) Drain();
-  return {buf_ + used_, buf_ + kBufferSize};
+  if (buf_ == nullptr) buf_ = new unsigned char[size_];
+  if (toMemory_) return {buf_, buf_ + kTextOutRoomSize};
+  if (size > size_ - used_) Drain();
+  return {buf_ + used_, buf_ + std::min(size_, used_ + kTextOutRoomSize)};
 }
 
 void TextOut::Commit(const unsigned char* end) {
@@ -212,7 +213,7 @@ void FlushConsole() { Console().Flush(); }
 // withdrawn before the stream goes away at the end of the process. Its buffer
 // is static, so that the banner is shown even when the heap has nothing left
 // from the start.
-unsigned char gConsoleBuffer[kTextOutBufferSize];
+unsigned char gConsoleBuffer[kTextOutRoomSize];
 
 struct ConsoleStream {
   TextOut out{gConsoleBuffer};

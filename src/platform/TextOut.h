@@ -11,13 +11,18 @@ namespace vardelk {
 // A buffered output stream to a host file or to memory. In text mode
 // every line feed is written as CR LF, so a file has the same bytes on every
 // host. Any failed write is remembered: once failed, a stream stays failed.
-// The size of a stream's buffer.
-constexpr std::size_t kTextOutBufferSize = 64 * 1024;
+//
+// The most a stream lends at once (see Reserve), and the size of a buffer
+// given to a stream.
+constexpr std::size_t kTextOutRoomSize = 64 * 1024;
+// The buffer a stream takes for itself: a file is handed its text in pieces
+// of this size, which costs the host less than four times as many.
+constexpr std::size_t kTextOutBufferSize = 4 * kTextOutRoomSize;
 
 class TextOut {
  public:
   TextOut();
-  // A stream whose buffer is the given one, of kTextOutBufferSize bytes, which
+  // A stream whose buffer is the given one, of kTextOutRoomSize bytes, which
   // must outlive it: it never needs the heap for its buffer.
   explicit TextOut(unsigned char* buffer);
   ~TextOut();
@@ -38,11 +43,11 @@ class TextOut {
 
   // The stream's buffer filled in place, for writers of many small pieces.
   // Reserve(size) gives a room of at least `size` bytes (size at most
-  // kTextOutBufferSize) that ends at room.end; Commit(end) hands on what was
-  // put there, up to `end`. These bytes go to the target as they are, with no
-  // line-end translation: a writer that fills the room ends its lines itself,
-  // with CR LF when CrLf(). Nothing else is written to the stream between a
-  // Reserve and its Commit.
+  // kTextOutRoomSize) and of no more than kTextOutRoomSize, that ends at
+  // room.end; Commit(end) hands on what was put there, up to `end`. These
+  // bytes go to the target as they are, with no line-end translation: a
+  // writer that fills the room ends its lines itself, with CR LF when CrLf().
+  // Nothing else is written to the stream between a Reserve and its Commit.
   struct Room {
     unsigned char* at;
     unsigned char* end;
@@ -67,6 +72,7 @@ class TextOut {
   bool failed_;
   std::string memory_;
   unsigned char* buf_;
+  std::size_t size_;  // of buf_
   bool ownsBuffer_;
   std::size_t used_;
   std::size_t writebackEvery_ = 0;  // 0: never

@@ -184,7 +184,7 @@ TEST(TextFormsTest, NetsAndEntriesAsTheStreamWritesTheirPieces) {
       AddEntryForms(out, entries);
       AddNetForms(out, list);
     }
-    ASSERT_GT(os.Memory().size(), 3 * kTextOutBufferSize);
+    ASSERT_GT(os.Memory().size(), 3 * kTextOutRoomSize);
     EXPECT_EQ(os.Memory(), expected.Memory()) << (textMode ? "text mode" : "binary");
 
     // One form at a time, through the stream's operators.

@@ -196,14 +196,14 @@ TEST(TextFormsTest, BytesThatNeedCareInEveryPlace) {
 // with a long name fills the buffer but for `left` bytes.
 TEST(TextFormsTest, FormsAcrossTheBufferEnd) {
   Nets nets;
-  circuit& filler = nets.Add(std::string(kTextOutBufferSize - 1000, 'F'));
+  circuit& filler = nets.Add(std::string(kTextOutRoomSize - 1000, 'F'));
   AddPin(filler, "F", "1");
   for (int pins = 0; pins <= 60; ++pins) {
     circuit& net = nets.Add("NET" + std::to_string(pins));
     for (int i = 0; i < pins; ++i) AddPin(net, "U" + std::to_string(i * 37 % 1000), "1");
   }
   for (std::size_t left = 0; left <= 1200; ++left) {
-    filler.name = Text(std::string(kTextOutBufferSize - left - 9, 'F'));
+    filler.name = Text(std::string(kTextOutRoomSize - left - 9, 'F'));
     for (const bool crlf : {true, false}) {
       ASSERT_EQ(Written(nets, crlf), Plain(nets, crlf)) << left << (crlf ? " text" : " binary");
     }
@@ -215,7 +215,7 @@ TEST(TextFormsTest, FormsAcrossTheBufferEnd) {
 TEST(TextFormsTest, AnOddTextAfterTheBufferEnd) {
   for (std::size_t left = 0; left <= 700; left += 7) {
     Nets nets;
-    AddPin(nets.Add(std::string(kTextOutBufferSize - left - 9, 'F')), "F", "1");
+    AddPin(nets.Add(std::string(kTextOutRoomSize - left - 9, 'F')), "F", "1");
     circuit& net = nets.Add("N");
     for (int i = 0; i < 50; ++i) AddPin(net, "U" + std::to_string(i), i == 45 ? "A\nB" : "2");
     for (const bool crlf : {true, false}) {

@@ -20,13 +20,14 @@ namespace {
 
 using testing::Crlf;
 
-constexpr std::size_t kBuffer = 64 * 1024;
+constexpr std::size_t kBuffer = kTextOutBufferSize;
+constexpr std::size_t kRoom = kTextOutRoomSize;
 
 // Text with line feeds at awkward places: first, doubled, last, and across
 // the buffer size.
 std::string SampleText() {
   std::string text = "\nA\n\nB";
-  while (text.size() < 3 * kBuffer) text += std::string(kBuffer / 3 - 1, 'x') + "\n";
+  while (text.size() < 3 * kBuffer) text += std::string(kRoom / 3 - 1, 'x') + "\n";
   return text + "\n";
 }
 
@@ -86,27 +87,37 @@ TEST_F(TextOutFileTest, BinaryModeWritesTheBytesAsTheyAre) {
 }
 
 // Bytes put in the buffer in place go out as they are, in order with what
-// was written before and after them; a room too small for what is asked is
-// handed to the file first.
+// was written before and after them. A room is at most kRoom bytes wherever
+// it starts; one too small for what is asked is handed to the file first.
 TEST_F(TextOutFileTest, ReservedBytesGoOutAsTheyAreInOrder) {
   TextOut os;
   os.AttachFile(fd_, true);
   os.Write("a\n", 2);
   TextOut::Room room = os.Reserve(3);
-  ASSERT_GE(room.end - room.at, 3);
+  ASSERT_EQ(room.end - room.at, static_cast<std::ptrdiff_t>(kRoom));
   std::memcpy(room.at, "b\nc", 3);
   os.Commit(room.at + 3);
   os.Write("\n", 1);
-  const std::string full(kBuffer - 10, 'f');
+  // Rooms filled to their end, one after the other, stay in the buffer.
+  std::string filled;
+  for (int k = 0; k < 3; ++k) {
+    room = os.Reserve(kRoom);
+    ASSERT_EQ(room.end - room.at, static_cast<std::ptrdiff_t>(kRoom));
+    std::memset(room.at, 'A' + k, kRoom);
+    os.Commit(room.end);
+    filled += std::string(kRoom, static_cast<char>('A' + k));
+  }
+  const std::string full(kBuffer - 10 - 3 * kRoom, 'f');
   os.Write(full.data(), full.size());
   EXPECT_EQ(ReadFd(fd_), "");
   room = os.Reserve(5);
-  EXPECT_EQ(ReadFd(fd_), "a\r\nb\nc\r\n" + full);
-  ASSERT_EQ(room.end - room.at, static_cast<std::ptrdiff_t>(kBuffer));
+  const std::string first = "a\r\nb\nc\r\n" + filled + full;
+  EXPECT_EQ(ReadFd(fd_), first);
+  ASSERT_EQ(room.end - room.at, static_cast<std::ptrdiff_t>(kRoom));
   std::memcpy(room.at, "12345", 5);
   os.Commit(room.at + 4);
   EXPECT_TRUE(os.Flush());
-  EXPECT_EQ(ReadFd(fd_), "a\r\nb\nc\r\n" + full + "1234");
+  EXPECT_EQ(ReadFd(fd_), first + "1234");
 }
 
 TEST_F(TextOutFileTest, AWriteCutShortFails) {
@@ -148,15 +159,15 @@ TEST(TextOutTest, MemoryStreamsTakeReservedBytesAtTheCommit) {
   TextOut os;
   os.AttachMemory(true);
   os << "x\n";
-  TextOut::Room room = os.Reserve(kBuffer);
-  ASSERT_EQ(room.end - room.at, static_cast<std::ptrdiff_t>(kBuffer));
-  std::memset(room.at, '\n', kBuffer);
-  os.Commit(room.at + kBuffer);
+  TextOut::Room room = os.Reserve(kRoom);
+  ASSERT_EQ(room.end - room.at, static_cast<std::ptrdiff_t>(kRoom));
+  std::memset(room.at, '\n', kRoom);
+  os.Commit(room.at + kRoom);
   os << "y\n";
   room = os.Reserve(1);
   *room.at = 'z';
   os.Commit(room.at + 1);
-  EXPECT_EQ(os.Memory(), "x\r\n" + std::string(kBuffer, '\n') + "y\r\nz");
+  EXPECT_EQ(os.Memory(), "x\r\n" + std::string(kRoom, '\n') + "y\r\nz");
 }
 
 TEST(TextOutTest, NumbersInSignedDecimal) {
