@@ -271,6 +271,22 @@ bool LineSource::Next(unsigned char** line, std::uint16_t* length) {
   return true;
 }
 
+bool LineSource::Next(unsigned char** line, std::uint16_t* length, std::size_t* readable) {
+  if (list_.fault != kNoFault) return false;
+  unsigned char* text = nullptr;
+  const std::size_t held = lines_.Ahead(&text);
+  const std::size_t taken = PrepareLineInPlace(text, held, length);
+  if (taken == 0) {
+    if (!PreparedInPlace<false>(line, length)) return false;
+    *readable = *length;
+    return true;
+  }
+  lines_.Skip(taken);
+  *line = text;
+  *readable = held;
+  return true;
+}
+
 bool LineSource::NextWithoutBlanks(unsigned char** line, std::uint16_t* length) {
   if (list_.fault != kNoFault) return false;
   const unsigned char* text = nullptr;

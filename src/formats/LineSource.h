@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "formats/ShortLine.h"
@@ -30,6 +31,10 @@ class LineSource {
 
   // The next line, writable until the next call; false when there is none.
   bool Next(unsigned char** line, std::uint16_t* length);
+  // The same, with the number of bytes from *line on that may be read
+  // (*readable, at least *length): past the line, they are the lines that
+  // follow, still to be prepared.
+  bool Next(unsigned char** line, std::uint16_t* length, std::size_t* readable);
   // The same with its spaces left out (see RemoveBlanks).
   bool NextWithoutBlanks(unsigned char** line, std::uint16_t* length);
   // NextWithoutBlanks for a line of pins, a common line written at `to`,

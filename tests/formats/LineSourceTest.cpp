@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "formats/LineSource.h"
+#include "model/Netlist.h"
+#include "platform/TextIn.h"
 #include "support/TString.h"
 
 namespace vardelk {
@@ -40,6 +44,35 @@ TEST(LineSourceTest, BlanksAsTheStringOperationsHaveThem) {
     text = reinterpret_cast<unsigned char*>(bytes.data());
     EXPECT_EQ(bytes.substr(0, RemoveBlanks(text, length)), removed.GetBuffer()) << line;
   }
+}
+
+// Each line with the bytes that may be read past it: its line feed (or the
+// "%" of its comment) and the text after it, or nothing past a line taken
+// the scanner's way.
+TEST(LineSourceTest, TheBytesReadablePastALine) {
+  const std::string text = "ab cd\n" + std::string(300, 'L') + "\nE % note\n\nlast";
+  TextIn in;
+  in.OpenMemory(text);
+  netlist list;
+  LineSource lines(in, list);
+  std::vector<std::string> seen;
+  unsigned char* line = nullptr;
+  std::uint16_t length = 0;
+  std::size_t readable = 0;
+  while (lines.Next(&line, &length, &readable)) {
+    const std::string kept(reinterpret_cast<const char*>(line), length);
+    seen.push_back(kept);
+    ASSERT_GE(readable, length) << kept;
+    const std::size_t at = text.find(kept == "E " ? std::string("E %") : kept + "\n");
+    if (readable > length) {
+      ASSERT_NE(at, std::string::npos) << kept;
+      // Past the line the bytes are the text's, with letters upper-cased.
+      for (std::size_t i = length; i < readable; ++i) {
+        ASSERT_EQ(line[i], static_cast<unsigned char>(std::toupper(text[at + i]))) << kept << i;
+      }
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"AB CD", std::string(300, 'L'), "E ", "", "LAST"}));
 }
 
 }  // namespace
