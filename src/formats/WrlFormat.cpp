@@ -87,12 +87,42 @@ std::uint16_t WrlLine(netlist& list, Items& items, unsigned char* x, std::uint16
 
 // The reader's handling of a line, which leaves the netlist as WrlLine
 // leaves it, the items of the line's words found as they are gathered; the
-// bytes x[0, readable) may be read. Runs of blanks are collapsed only where a
-// line is gathered the common way.
+// bytes x[0, readable) may be read, and the line's marks are known when
+// marks.wide. Runs of blanks are collapsed only where a line is gathered the
+// common way.
+
+// The places below n (at most 64).
+std::uint64_t PlacesBelow64(std::size_t n) {
+  return n < LineMarks::kWideLine ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
+}
+
+// The marks of x[from, n) from x + from.
+LineMarks MarksFrom(const LineMarks& marks, std::size_t from) {
+  LineMarks after = marks;
+  after.blanks >>= from;
+  after.dashes >>= from;
+  after.unusual >>= from;
+  return after;
+}
+
+// The first non-blank of x[0, n), n for none.
+std::uint16_t FirstNonBlank(const unsigned char* x, std::uint16_t n, const LineMarks& marks) {
+  if (marks.wide) {
+    const std::uint64_t words = ~marks.blanks & PlacesBelow64(n);
+    return words != 0 ? static_cast<std::uint16_t>(__builtin_ctzll(words)) : n;
+  }
+  std::uint16_t at = 0;
+  while (at < n && x[at] == ' ') ++at;
+  return at;
+}
 
 // The first blank of x[from, n), n for none.
 std::uint16_t FirstBlank(const unsigned char* x, std::uint16_t from, std::uint16_t n,
-                         std::size_t readable) {
+                         std::size_t readable, const LineMarks& marks) {
+  if (marks.wide) {
+    const std::uint64_t blanks = marks.blanks >> from;
+    return blanks != 0 ? static_cast<std::uint16_t>(from + __builtin_ctzll(blanks)) : n;
+  }
   if (from + std::size_t{SixteenBytes::kCount} <= readable) {
     const std::uint32_t blanks = SixteenBytes(x + from).Of(' ');
     if (blanks != 0) {
@@ -106,24 +136,30 @@ std::uint16_t FirstBlank(const unsigned char* x, std::uint16_t from, std::uint16
              : static_cast<std::uint16_t>(static_cast<const unsigned char*>(blank) - x);
 }
 
+// Whether a line longer than kNameColumns has a non-blank in them.
+bool HasNameColumns(const unsigned char* x, const LineMarks& marks) {
+  if (marks.wide) return (~marks.blanks & PlacesBelow64(kNameColumns)) != 0;
+  return HasNonBlank(x, kNameColumns);
+}
+
 // Gathers x[0, n), which starts with a blank, its runs of blanks collapsed.
-bool GatherWords(ReaderItems& items, unsigned char* x, std::uint16_t n, std::size_t readable) {
-  if (items.GatherWords(x, n, readable)) return true;
+bool GatherWords(ReaderItems& items, unsigned char* x, std::uint16_t n, std::size_t readable,
+                 const LineMarks& marks) {
+  if (items.GatherWords(x, n, readable, marks)) return true;
   return items.Gather(x, CollapseBlanks(x, n));
 }
 
 // A leading run of blanks leaves a "." before the name, as StartNet does.
 void StartNetAsRead(netlist& list, ReaderItems& items, unsigned char* x, std::uint16_t n,
-                    std::size_t readable) {
-  std::uint16_t word = 0;
-  while (word < n && x[word] == ' ') ++word;
+                    std::size_t readable, const LineMarks& marks) {
+  const std::uint16_t word = FirstNonBlank(x, n, marks);
   if (word == n) return;
   std::uint16_t name = word;
   if (word > 0) x[--name] = '.';
-  const std::uint16_t end = FirstBlank(x, word, n, readable);
+  const std::uint16_t end = FirstBlank(x, word, n, readable, marks);
   items.AssignName(x + name, static_cast<std::uint16_t>(end - name));
-  if (end < n &&
-      !GatherWords(items, x + end, static_cast<std::uint16_t>(n - end), readable - end)) {
+  if (end < n && !GatherWords(items, x + end, static_cast<std::uint16_t>(n - end), readable - end,
+                              MarksFrom(marks, end))) {
     return;
   }
   items.LeadingDotToBlank();
@@ -131,18 +167,18 @@ void StartNetAsRead(netlist& list, ReaderItems& items, unsigned char* x, std::ui
 }
 
 void WrlLineAsRead(netlist& list, ReaderItems& items, unsigned char* x, std::uint16_t n,
-                   std::size_t readable) {
+                   std::size_t readable, const LineMarks& marks) {
   if (list.mode != kInNet) {
     list.mode = kBetweenNets;
-    StartNetAsRead(list, items, x, n, readable);
+    StartNetAsRead(list, items, x, n, readable, marks);
   } else if (n <= kNameColumns) {
     NameNextNet(items, x, n);
-  } else if (HasNonBlank(x, kNameColumns)) {
+  } else if (HasNameColumns(x, marks)) {
     items.AddNet();
     list.mode = kBetweenNets;
-    if (list.fault == kNoFault) StartNetAsRead(list, items, x, n, readable);
+    if (list.fault == kNoFault) StartNetAsRead(list, items, x, n, readable, marks);
   } else {
-    GatherWords(items, x, n, readable);
+    GatherWords(items, x, n, readable, marks);
   }
 }
 
@@ -165,28 +201,22 @@ void CopyWideLine(unsigned char* to, const unsigned char* from, std::size_t coun
 
 }  // namespace
 
-bool ReaderItems::GatherWords(const unsigned char* x, std::uint16_t n, std::size_t readable) {
+bool ReaderItems::GatherWords(const unsigned char* x, std::uint16_t n, std::size_t readable,
+                              const LineMarks& marks) {
   if (static_cast<unsigned>(length_) + n + 1 > kMaxStringLength) return false;
-  if (n <= kWideLine && readable >= kWideLine && GatherWideLine(x, n, readable)) return true;
+  if (marks.wide && marks.unusual == 0 && GatherMarked(x, n, readable, marks)) return true;
   return GatherWordByWord(x, n, readable);
 }
 
-bool ReaderItems::GatherWideLine(const unsigned char* x, std::size_t n, std::size_t readable) {
-  static constexpr unsigned char kUnusual[] = {PinSeparatorSearch::kSlash, ',', ';'};
-  const std::uint64_t line = n < kWideLine ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
-  std::uint64_t blanks = 0;
-  std::uint64_t dashes = 0;
-  std::uint32_t unusual = 0;
-  for (std::size_t i = 0; i < kWideLine; i += SixteenBytes::kCount) {
-    const SixteenBytes bytes(x + i);
-    blanks |= std::uint64_t{bytes.Of(' ')} << i;
-    dashes |= std::uint64_t{bytes.Of(PinSeparatorSearch::kDash)} << i;
-    unusual |= bytes.Of(kUnusual) & static_cast<std::uint32_t>(line >> i);
-  }
+bool ReaderItems::GatherMarked(const unsigned char* x, std::size_t n, std::size_t readable,
+                               const LineMarks& marks) {
+  const std::uint64_t line = (n < kWideLine ? (std::uint64_t{1} << n) : 0) - 1;
+  const std::uint64_t blanks = marks.blanks;
+  const std::uint64_t dashes = marks.dashes;
   const std::uint64_t words = ~blanks & line;
-  if (unusual != 0 || words == 0) return false;
+  if (words == 0) return false;
   const auto first = static_cast<std::size_t>(__builtin_ctzll(words));
-  // Pairs of blanks after the first word; past the line, x[n] is no blank.
+  // Pairs of blanks after the first word.
   if ((blanks & (blanks >> 1) & line & ~((std::uint64_t{1} << first) - 1)) != 0) return false;
   unsigned char* const text = text_.get();
   text[length_] = ' ';
@@ -285,7 +315,10 @@ std::int16_t netlist::ReadWRL(TextIn& in) {
   unsigned char* line = nullptr;
   std::uint16_t length = 0;
   std::size_t readable = 0;
-  while (lines.Next(&line, &length, &readable)) WrlLineAsRead(*this, items, line, length, readable);
+  LineMarks marks;
+  while (lines.NextMarked(&line, &length, &readable, &marks)) {
+    WrlLineAsRead(*this, items, line, length, readable, marks);
+  }
   if (ReadResult(in, *this) != kFileOk) {
     items.HandOver();
     return kReadFailed;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,6 +75,53 @@ TEST(LineSourceTest, TheBytesReadablePastALine) {
     }
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"AB CD", std::string(300, 'L'), "E ", "", "LAST"}));
+}
+
+std::uint64_t PlacesOf(const std::string& line, const char* bytes) {
+  std::uint64_t places = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (std::strchr(bytes, line[i]) != nullptr) places |= std::uint64_t{1} << i;
+  }
+  return places;
+}
+
+// The marks of each line as its bytes show them, for a line that ends within
+// the marked characters while as many are held; none for any other.
+TEST(LineSourceTest, TheMarksOfALine) {
+  std::mt19937 random(3);
+  static const char kBytes[] = " -/,;a%\0";
+  std::string text;
+  for (int i = 0; i < 400; ++i) {
+    const std::size_t length = random() % 90;
+    for (std::size_t k = 0; k < length; ++k) {
+      text += random() % 3 == 0 ? kBytes[random() % 8] : static_cast<char>('A' + random() % 4);
+    }
+    text += "\n";
+  }
+  TextIn in;
+  in.OpenMemory(text);
+  netlist list;
+  LineSource lines(in, list);
+  unsigned char* line = nullptr;
+  std::uint16_t length = 0;
+  std::size_t readable = 0;
+  LineMarks marks;
+  std::size_t wide = 0;
+  std::size_t at = 0;
+  while (lines.NextMarked(&line, &length, &readable, &marks)) {
+    const std::string raw = text.substr(at, text.find('\n', at) - at);
+    at += raw.size() + 1;
+    const std::string kept(reinterpret_cast<const char*>(line), length);
+    if (!marks.wide) continue;
+    ++wide;
+    ASSERT_EQ(raw.find('\0'), std::string::npos) << raw;
+    ASSERT_LE(std::min(raw.find('%'), raw.size()), std::size_t{63}) << raw;
+    EXPECT_EQ(marks.blanks, PlacesOf(kept, " ")) << raw;
+    EXPECT_EQ(marks.dashes, PlacesOf(kept, "-")) << raw;
+    EXPECT_EQ(marks.unusual, PlacesOf(kept, "/,;")) << raw;
+  }
+  EXPECT_EQ(at, text.size());
+  EXPECT_GT(wide, 100u);
 }
 
 }  // namespace
