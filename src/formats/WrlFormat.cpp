@@ -96,9 +96,11 @@ std::uint64_t PlacesBelow64(std::size_t n) {
   return n < LineMarks::kWideLine ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
 }
 
-// The marks of x[from, n) from x + from.
+// The marks of x[from, n) from x + from (from within the marks when they
+// are known).
 LineMarks MarksFrom(const LineMarks& marks, std::size_t from) {
   LineMarks after = marks;
+  if (!marks.wide) return after;
   after.blanks >>= from;
   after.dashes >>= from;
   after.unusual >>= from;
