@@ -133,9 +133,18 @@ constexpr int kPinsPerLine = 6;
 // or made, so that only checked bytes leave it, and when it holds as many
 // line feeds as it keeps. The room is only lent to it, never held, so that
 // the compiler keeps the room's ends in registers.
+// The places that a run keeps: its nets, and its line feeds left for later.
+// Apart from the run, so that only they, not the run's counts, are seen by
+// the out-of-line check.
+struct RunPlaces {
+  static constexpr int kFeeds = 64;
+  const circuit* nets[kFeeds];
+  unsigned char* feeds[kFeeds];
+};
+
 class QuickRun {
  public:
-  explicit QuickRun(const TextRoom& room) : checked_(room.Mark()) {}
+  QuickRun(const TextRoom& room, RunPlaces& places) : places_(places), checked_(room.Mark()) {}
 
   // Whether a net may join the run: `size` bytes of room for its first line,
   // and a place for its last line feed (and so for the net: each net leaves
@@ -148,20 +157,20 @@ class QuickRun {
   bool TakesBreak(const TextRoom& room, std::size_t size) const {
     return (feedCount_ < kFeeds - 1) & room.Fits(size);
   }
-  void Join(const circuit& circ) { nets_[count_++] = &circ; }
+  void Join(const circuit& circ) { places_.nets[count_++] = &circ; }
   // After the room was made or left while the run held no bytes.
   void Rebase(const TextRoom& room) { checked_ = room.Mark(); }
   // A line feed to be put at `at` once the run is checked.
-  void LeaveFeed(unsigned char* at) { feeds_[feedCount_++] = at; }
+  void LeaveFeed(unsigned char* at) { places_.feeds[feedCount_++] = at; }
 
   // Checks the run, or puts it again piece by piece when some text needs
   // care; then begins the next run at the room's mark. False when the run
   // was put again.
   bool Settle(TextRoom& room) {
-    const bool checked = Check(checked_, room.Mark(), feeds_, feedCount_);
+    const bool checked = Check(checked_, room.Mark(), places_.feeds, feedCount_);
     if (!checked) {
       room.Seek(checked_);
-      room.Aside([&](TextBatch& batch) { Redo(batch, nets_, count_, settled_); });
+      room.Aside([&](TextBatch& batch) { Redo(batch, places_.nets, count_, settled_); });
     }
     checked_ = room.Mark();
     count_ = 0;
@@ -179,7 +188,7 @@ class QuickRun {
   }
 
  private:
-  static constexpr int kFeeds = 64;
+  static constexpr int kFeeds = RunPlaces::kFeeds;
 
   // Whether the bytes of [from, to) are all common; if so, the line feeds
   // are put.
@@ -207,12 +216,11 @@ class QuickRun {
     }
   }
 
+  RunPlaces& places_;
   unsigned char* checked_;  // the run's first byte
   int count_ = 0;
   int feedCount_ = 0;
   int settled_ = 0;  // the pins of the run's first net that went before it
-  const circuit* nets_[kFeeds];
-  unsigned char* feeds_[kFeeds];
 };
 
 // The lines of a net's pins in a run, put quickly while the texts are short
@@ -363,7 +371,8 @@ void AddForm(TextBatch& out, const CompName& cname) {
 
 void AddForm(TextBatch& out, const circuit& circ) {
   TextRoom room(out);
-  QuickRun run(room);
+  RunPlaces places;
+  QuickRun run(room, places);
   PutNet(room, run, circ);
   run.Settle(room);
 }
@@ -375,7 +384,8 @@ void AddEntryForms(TextBatch& out, const AList& entries) {
 
 void AddNetForms(TextBatch& out, const AList& nets) {
   TextRoom room(out);
-  QuickRun run(room);
+  RunPlaces places;
+  QuickRun run(room, places);
   nets.ForEach([&](const void* net) { PutNet(room, run, *static_cast<const circuit*>(net)); });
   run.Settle(room);
 }
