@@ -28,6 +28,7 @@ class TextBatch {
         lineEnd_(Word(os.CrLf() ? "\r\n" : "\n\n")),
         lineEndLater_(Word(os.CrLf() ? "\r " : "  ")),
         statementEnd_(Word4(os.CrLf() ? ";\r\n" : ";\n\n")),
+        statementEndLater_(Word4(os.CrLf() ? ";\r " : ";  ")),
         lineEndSize_(os.CrLf() ? 2 : 1) {}
   ~TextBatch() { Flush(); }
   TextBatch(const TextBatch&) = delete;
@@ -67,8 +68,9 @@ class TextBatch {
   // The line end in one word, and its size: CR LF, or LF and a byte that is
   // to be overwritten.
   const std::uint16_t lineEnd_;
-  const std::uint16_t lineEndLater_;  // the same with a space for the LF
-  const std::uint32_t statementEnd_;  // ";" and the line end
+  const std::uint16_t lineEndLater_;       // the same with a space for the LF
+  const std::uint32_t statementEnd_;       // ";" and the line end
+  const std::uint32_t statementEndLater_;  // the same with a space for the LF
   const std::size_t lineEndSize_;
   unsigned char* at_ = nullptr;
   unsigned char* end_ = nullptr;
@@ -87,6 +89,7 @@ class TextRoom {
         lineEnd_(batch.lineEnd_),
         lineEndLater_(batch.lineEndLater_),
         statementEnd_(batch.statementEnd_),
+        statementEndLater_(batch.statementEndLater_),
         lineEndSize_(batch.lineEndSize_) {}
   ~TextRoom() { batch_.at_ = at_; }
   TextRoom(const TextRoom&) = delete;
@@ -156,6 +159,12 @@ class TextRoom {
   void PutStatementEnd() {
     Keep(at_, statementEnd_);
     at_ += 1 + lineEndSize_;
+  }
+  // The same with a space in place of the line feed (see PutLineEndLater).
+  unsigned char* PutStatementEndLater() {
+    Keep(at_, statementEndLater_);
+    at_ += 1 + lineEndSize_;
+    return at_ - 1;
   }
   unsigned char* Mark() const { return at_; }
   void Seek(unsigned char* at) { at_ = at; }
@@ -353,6 +362,7 @@ class TextRoom {
   const std::uint16_t lineEnd_;
   const std::uint16_t lineEndLater_;
   const std::uint32_t statementEnd_;
+  const std::uint32_t statementEndLater_;
   const std::size_t lineEndSize_;
 };
 

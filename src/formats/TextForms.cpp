@@ -127,117 +127,171 @@ constexpr int kPinsPerLine = 6;
   AddSlowPins(out, circ, 0, 0);
 }
 
-// The lines of a net's pins, put quickly while the texts are short and the
-// room holds a whole line of them: unchecked, with their line feeds left for
-// later, until the first pin that does not go quickly, at which the net
-// stops. The bytes are then checked at once (Settle).
+// A run of nets put quickly one after another: their bytes unchecked, with
+// their line feeds left for later as spaces, until the run's bytes are
+// checked at once and its line feeds put. A run ends before the room is left
+// or made, so that only checked bytes leave it, and when it holds as many
+// line feeds as it keeps.
+class QuickRun {
+ public:
+  explicit QuickRun(TextRoom& room) : room_(room), checked_(room.Mark()) {}
+
+  // Whether a net may join the run: a `room` of bytes for its first line,
+  // and a place for its last line feed (and so for the net: each net leaves
+  // a line feed for later).
+  bool Takes(std::size_t room) const { return (feedCount_ < kFeeds) & room_.Fits(room); }
+  // Whether a line break may join it: a `room` of bytes for the next line,
+  // and places for its line feed and for the net's last one.
+  bool TakesBreak(std::size_t room) const { return (feedCount_ < kFeeds - 1) & room_.Fits(room); }
+  void Join(const circuit& circ) { nets_[count_++] = &circ; }
+  // After the room was made or left while the run held no bytes.
+  void Rebase() { checked_ = room_.Mark(); }
+  // A line feed to be put at `at` once the run is checked.
+  void LeaveFeed(unsigned char* at) { feeds_[feedCount_++] = at; }
+
+  // Checks the run, or puts it again piece by piece when some text needs
+  // care; then begins the next run at the room's mark. False when the run
+  // was put again.
+  [[gnu::noinline]] bool Settle() {
+    const bool checked = Check();
+    if (!checked) Redo();
+    Begin();
+    return checked;
+  }
+  // The same for a run whose last net goes on: the next run holds it from
+  // its pin `settled` on, which is to come after a line break.
+  bool SettleBefore(const circuit& circ, int settled) {
+    if (!Settle()) return false;
+    Join(circ);
+    settled_ = settled;
+    return true;
+  }
+
+ private:
+  static constexpr int kFeeds = 64;
+
+  // Whether the run's bytes are all common; if so, its line feeds are put.
+  bool Check() {
+    if (!TextRoom::AllCommon(checked_, room_.Mark())) return false;
+    for (int i = 0; i < feedCount_; ++i) TextRoom::PutLineFeed(feeds_[i]);
+    return true;
+  }
+  [[gnu::noinline]] void Redo() {
+    room_.Seek(checked_);
+    for (int i = 0; i < count_; ++i) {
+      const circuit& circ = *nets_[i];
+      const int from = i == 0 ? settled_ : 0;
+      room_.Aside([&](TextBatch& batch) {
+        if (from > 0) {
+          AddSlowPins(batch, circ, from, 3);
+        } else {
+          AddSlowNet(batch, circ);
+        }
+      });
+    }
+  }
+  void Begin() {
+    checked_ = room_.Mark();
+    count_ = 0;
+    feedCount_ = 0;
+    settled_ = 0;
+  }
+
+  TextRoom& room_;
+  unsigned char* checked_;  // the run's first byte
+  int count_ = 0;
+  int feedCount_ = 0;
+  int settled_ = 0;  // the pins of the run's first net that went before it
+  const circuit* nets_[kFeeds];
+  unsigned char* feeds_[kFeeds];
+};
+
+// The lines of a net's pins in a run, put quickly while the texts are short
+// and the room holds a whole line of them, until the first pin that does not
+// go quickly, at which the net stops.
 class QuickLines {
  public:
-  // The most that a quick pin may put: the four bytes of " , " with its
-  // zero, two quick texts with their zero bytes, and "/".
+  // The most that a quick pin may put: two quick texts with their zero
+  // bytes, "/", and the four bytes of " , " with its zero.
   static constexpr std::size_t kQuickPin = 4 + 2 * (TextRoom::kQuickText + 1) + 1;
   // The room that a quick line keeps: its pins, and then a line break or
   // ";" and the line end.
   static constexpr std::size_t kQuickLine = kPinsPerLine * kQuickPin + 13;
 
-  // From the net's first byte, at `from`, with the room of a quick line.
-  explicit QuickLines(unsigned char* from) : checked_(from) {}
+  QuickLines(QuickRun& run, const circuit& circ) : run_(run), circ_(circ) {}
 
   [[gnu::always_inline]] void Add(TextRoom& room, const pin& pp) {
     if (--onLine_ < 0) {
       Break(room);
       if (onLine_ < 0) return;
     }
-    unsigned char* const end = PutQuickPin(room.Mark(), pp, comma_);
+    unsigned char* const end = PutQuickPin(room.Mark(), pp);
     if (end != nullptr) {
       room.Seek(end);
-      comma_ = 3;
       return;
     }
     Stop();
   }
-  // Checks what was put and puts its line feeds; false when some text needs
-  // care: the net is then to be put again.
-  bool Settle(const TextRoom& room) {
-    if (put_ == kFailed || !TextRoom::AllCommon(checked_, room.Mark())) return false;
-    PutLineFeeds(checked_, feeds_);
-    return true;
-  }
-  // When the check fails, the bytes from Checked() on are to be put again,
-  // from the pin Settled() on, after " , " unless it is the first.
-  unsigned char* Checked() const { return checked_; }
-  int Settled() const { return settled_; }
-  // Whether the net stopped: the pins from Put() on are still to be put,
-  // after Comma() bytes of " , ".
-  bool Stopped() const { return put_ >= 0; }
-  int Put() const { return put_; }
-  std::size_t Comma() const { return comma_; }
-  // After the last pin of a net that did not stop: the room holds them.
+  // After the last pin: the net's end, or the pins still to be put.
   void End(TextRoom& room) {
-    if (comma_ > 0) {
-      room.PutStatementEnd();
-    } else {
-      room.PutLineEnd();
+    if (put_ == kAll) {
+      if (onLine_ == kPinsPerLine) {  // no pins
+        run_.LeaveFeed(room.PutLineEndLater());
+        return;
+      }
+      room.Seek(room.Mark() - 3);  // in place of the last " , "
+      run_.LeaveFeed(room.PutStatementEndLater());
+      return;
     }
+    if (put_ == kPutAgain) return;
+    // The pins before the one that stopped the net go with the run, and so
+    // does the " , " or the line break after them.
+    if (!run_.Settle()) return;
+    const int put = put_;
+    room.Aside([&](TextBatch& batch) { AddSlowPins(batch, circ_, put, 0); });
+    run_.Rebase();
   }
 
  private:
-  static constexpr int kFeedBits = 16;  // a buffer's offsets
-  static constexpr int kLaterFeeds = 64 / kFeedBits;
-  static_assert(kTextOutRoomSize <= std::size_t{1} << kFeedBits, "a feed's place fits");
+  // put_ while the net goes on quickly, and once it was put again.
+  static constexpr int kAll = -1;
+  static constexpr int kPutAgain = -2;
   // onLine_ once stopped: below 0 for every pin that may come.
   static constexpr int kStopped = -(1 << 30);
-  // put_ when a check before the end failed.
-  static constexpr int kFailed = -2;
 
-  static void PutLineFeeds(unsigned char* from, std::uint64_t feeds) {
-    for (; feeds != 0; feeds >>= kFeedBits) {
-      TextRoom::PutLineFeed(from + (feeds & ((1u << kFeedBits) - 1)));
-    }
-  }
-  // The same as Settle for a net with more lines to come, out of the loop.
-  [[gnu::noinline]] static bool SettleSome(unsigned char* from, const unsigned char* to,
-                                           std::uint64_t feeds) {
-    if (!TextRoom::AllCommon(from, to)) return false;
-    PutLineFeeds(from, feeds);
-    return true;
-  }
-  // " , " and the pin, quickly; the end of what was put, or null.
-  static unsigned char* PutQuickPin(unsigned char* at, const pin& pp, std::size_t comma) {
+  // The pin and " , " after it, quickly; the end of what was put, or null.
+  static unsigned char* PutQuickPin(unsigned char* at, const pin& pp) {
     const std::size_t deviceSize = pp.device.leng;
     const std::size_t nameSize = pp.namepin.leng;
-    std::memcpy(at, " , ", 4);
-    at += comma;
     if (!TextRoom::CopyQuick(at, pp.device.string, deviceSize)) return nullptr;
     at += deviceSize;
     *at++ = '/';
     if (!TextRoom::CopyQuickShort(at, pp.namepin.string, nameSize)) return nullptr;
-    return at + nameSize;
+    at += nameSize;
+    std::memcpy(at, " , ", 4);
+    return at + 3;
   }
   // After a line's sixth pin, before the next: a line break with its line
   // feed left for later, and the room of a quick line after it.
   void Break(TextRoom& room) {
-    if (put_ != -1) return;  // stopped, or failed
-    if ((feeds_ >> kFeedBits * (kLaterFeeds - 1)) != 0 || !room.Fits(13 + kQuickLine)) {
-      // What was put is checked before more line feeds are left for later,
-      // or before it leaves the room to make room.
-      if (!SettleSome(checked_, room.Mark(), feeds_)) {
-        put_ = kFailed;
+    if (put_ != kAll) return;  // stopped, or put again
+    if (!run_.TakesBreak(13 + kQuickLine)) {
+      // The run ends here, before the room is made, without the " , " that
+      // the line break begins with.
+      room.Seek(room.Mark() - 3);
+      if (!run_.SettleBefore(circ_, (lines_ + 1) * kPinsPerLine)) {
+        put_ = kPutAgain;
         onLine_ = kStopped;
         return;
       }
-      feeds_ = 0;
-      settled_ = (lines_ + 1) * kPinsPerLine;
       room.MakeRoom(13 + kQuickLine);
-      checked_ = room.Mark();
+      run_.Rebase();
+      room.Put(" , ");
     }
-    room.Put(" , ");
-    const auto feed = static_cast<std::uint64_t>(room.PutLineEndLater() - checked_);
-    feeds_ = feeds_ << kFeedBits | feed;
+    run_.LeaveFeed(room.PutLineEndLater());
     room.Put("        ");
     ++lines_;
     onLine_ = kPinsPerLine - 1;
-    comma_ = 0;
   }
   // At the pin that did not go: onLine_ pins could have come after it on its
   // line, or -1 at a line break.
@@ -246,15 +300,11 @@ class QuickLines {
     onLine_ = kStopped;
   }
 
-  unsigned char* checked_;     // the first byte not yet checked
+  QuickRun& run_;
+  const circuit& circ_;
   int onLine_ = kPinsPerLine;  // quick pins that may still come on the line
-  std::size_t comma_ = 0;
-  int lines_ = 0;    // line breaks put
-  int put_ = -1;     // once stopped, the pins put; or kFailed
-  int settled_ = 0;  // the pins before checked_
-  // The places of the line feeds left for later, after checked_ (never at
-  // it), kFeedBits each, the latest lowest; 0 ends them.
-  std::uint64_t feeds_ = 0;
+  int lines_ = 0;              // line breaks put
+  int put_ = kAll;             // once stopped, the pins put
 };
 
 // The room of a quick net's name, " = " and its first line.
@@ -272,29 +322,22 @@ bool PutQuickHead(TextRoom& room, const TString& name) {
 }
 
 // Inlined in both its callers: its room must stay in registers.
-[[gnu::always_inline]] inline void PutNet(TextRoom& room, const circuit& circ) {
-  room.MakeRoom(kQuickHead);
-  unsigned char* const start = room.Mark();
-  if (PutQuickHead(room, circ.name)) {
-    QuickLines lines(start);
-    circ.Items.ForEach([&](const void* item) { lines.Add(room, *static_cast<const pin*>(item)); });
-    if (lines.Settle(room)) {
-      if (!lines.Stopped()) {
-        lines.End(room);
-        return;
-      }
-      room.Aside([&](TextBatch& batch) { AddSlowPins(batch, circ, lines.Put(), lines.Comma()); });
-      return;
-    }
-    // Part of a long net may have left the room already, checked.
-    room.Seek(lines.Checked());
-    const int from = lines.Settled();
-    if (from > 0) {
-      room.Aside([&](TextBatch& batch) { AddSlowPins(batch, circ, from, 3); });
-      return;
-    }
+[[gnu::always_inline]] inline void PutNet(TextRoom& room, QuickRun& run, const circuit& circ) {
+  if (!run.Takes(kQuickHead)) {
+    run.Settle();
+    room.MakeRoom(kQuickHead);
+    run.Rebase();
   }
-  room.Aside([&](TextBatch& batch) { AddSlowNet(batch, circ); });
+  if (!PutQuickHead(room, circ.name)) {
+    run.Settle();
+    room.Aside([&](TextBatch& batch) { AddSlowNet(batch, circ); });
+    run.Rebase();
+    return;
+  }
+  run.Join(circ);
+  QuickLines lines(run, circ);
+  circ.Items.ForEach([&](const void* item) { lines.Add(room, *static_cast<const pin*>(item)); });
+  lines.End(room);
 }
 
 }  // namespace
@@ -311,7 +354,9 @@ void AddForm(TextBatch& out, const CompName& cname) {
 
 void AddForm(TextBatch& out, const circuit& circ) {
   TextRoom room(out);
-  PutNet(room, circ);
+  QuickRun run(room);
+  PutNet(room, run, circ);
+  run.Settle();
 }
 
 void AddEntryForms(TextBatch& out, const AList& entries) {
@@ -321,7 +366,9 @@ void AddEntryForms(TextBatch& out, const AList& entries) {
 
 void AddNetForms(TextBatch& out, const AList& nets) {
   TextRoom room(out);
-  nets.ForEach([&](const void* net) { PutNet(room, *static_cast<const circuit*>(net)); });
+  QuickRun run(room);
+  nets.ForEach([&](const void* net) { PutNet(room, run, *static_cast<const circuit*>(net)); });
+  run.Settle();
 }
 
 TextOut& operator<<(TextOut& os, const pin& pp) {

@@ -13,7 +13,7 @@ namespace vardelk {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = TextIn::kBlockSize;
 constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr unsigned char kEndOfText = 0x1A;
 // A block is read kBlockAt bytes into the buffer and what is kept of it is

@@ -42,7 +42,9 @@ class TextIn {
   // kIntoFront bytes before `to` must belong to the same memory (they are
   // neither read nor written).
   static constexpr std::size_t kIntoLag = 32;
-  static constexpr std::size_t kIntoRoom = kIntoLag + 64 * 1024 + 64;
+  // The most one read of the host takes.
+  static constexpr std::size_t kBlockSize = 256 * 1024;
+  static constexpr std::size_t kIntoRoom = kIntoLag + kBlockSize + 64;
   static constexpr std::size_t kIntoFront = 16;
   std::size_t TakeBlockInto(unsigned char* to, unsigned char** start);
 

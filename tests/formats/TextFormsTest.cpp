@@ -224,6 +224,49 @@ TEST(TextFormsTest, AnOddTextAfterTheBufferEnd) {
   }
 }
 
+// Many short nets in a row, of 1, 2, 7, 8, 9 and more pins, with one odd
+// text at each place of one of them: the nets put quickly before it and the
+// pins after it must come out unchanged, however many nets are put together
+// before the bytes are checked.
+TEST(TextFormsTest, AnOddTextAmongManyNets) {
+  const int kSizes[] = {1, 2, 7, 8, 9, 2, 13, 3, 6, 12, 1, 5};
+  for (const std::string& odd : {std::string("U\n1"), std::string("U\0"
+                                                                  "1",
+                                                                  3)}) {
+    for (int oddNet = 0; oddNet < 150; oddNet += 7) {
+      Nets nets;
+      for (int n = 0; n < 200; ++n) {
+        const int pins = kSizes[n % 12];
+        circuit& net = nets.Add(n == oddNet && pins == 2 ? odd : "N" + std::to_string(n));
+        for (int i = 0; i < pins; ++i) {
+          const bool here = n == oddNet && i == (n / 7) % pins;
+          AddPin(net, here ? odd : "U" + std::to_string(n), here ? "1" : std::to_string(i));
+        }
+      }
+      for (const bool crlf : {true, false}) {
+        ASSERT_EQ(Written(nets, crlf), Plain(nets, crlf)) << oddNet << (crlf ? " text" : " binary");
+      }
+    }
+  }
+}
+
+// A net of the most pins, with quick texts, and one with an odd text near its
+// end: it is put in many pieces, each checked before the room is made.
+TEST(TextFormsTest, TheLargestNet) {
+  for (const int odd : {-1, 32000}) {
+    Nets nets;
+    AddPin(nets.Add("A"), "U1", "1");
+    circuit& net = nets.Add("BIG");
+    for (int i = 0; i < 32767; ++i) {
+      AddPin(net, "U" + std::to_string(i % 997), i == odd ? std::string("1\n") : "27");
+    }
+    AddPin(nets.Add("Z"), "U2", "2");
+    for (const bool crlf : {true, false}) {
+      ASSERT_EQ(Written(nets, crlf), Plain(nets, crlf)) << odd << (crlf ? " text" : " binary");
+    }
+  }
+}
+
 TEST(TextFormsTest, EntriesAsWritten) {
   std::vector<std::unique_ptr<CompName>> owned;
   AList entries;

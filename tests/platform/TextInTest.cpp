@@ -13,7 +13,7 @@
 namespace vardelk {
 namespace {
 
-constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::size_t kBlock = TextIn::kBlockSize;
 
 // A temporary directory for the files of one test, removed afterwards.
 class TextInTest : public ::testing::Test {
@@ -219,7 +219,7 @@ TEST_F(TextInTest, StretchesOfFewAndOfManyCarriageReturns) {
 }
 
 TEST_F(TextInTest, RandomBlocksOfAFewBytesMatchTheReference) {
-  // Short blocks and a few of several 64 KiB blocks over the bytes the rules
+  // Short blocks and a few of several whole blocks over the bytes the rules
   // are about; an 0x1A in one of eight blocks, or about once in each.
   std::mt19937 rng(11);
   const char kBytes[] = {'a', '\r', '\n', '\0', '\x1A'};
