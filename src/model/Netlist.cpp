@@ -50,6 +50,38 @@ std::uint16_t ShortItemAt(const unsigned char* start, const unsigned char** sepa
   return static_cast<std::uint16_t>(length);
 }
 
+// The length of the item at `start` (0 at `end`), which is not an item
+// separator and stands in the last sixteen bytes of a text that ends at `end`
+// and has sixteen bytes at least, found from those sixteen bytes: every item
+// there ends there. With its PinSeparator (*separator, null for none).
+[[gnu::always_inline]] inline std::uint16_t LastItemAt(const unsigned char* start,
+                                                       const unsigned char* end,
+                                                       const unsigned char** separator) {
+  const unsigned char* const base = end - SixteenBytes::kCount;
+  const SixteenBytes bytes(base);
+  const std::uint32_t stops = bytes.Of(kItemSeparators) | ~PlacesBelow(SixteenBytes::kCount);
+  const std::uint32_t fromStart = ~std::uint32_t{0} << (start - base);
+  const int last = __builtin_ctz(stops & fromStart);
+  const int found = PinSeparatorSearch::FoundIn(bytes, PlacesBelow(last) & fromStart);
+  *separator = found >= 0 ? base + found : nullptr;
+  return static_cast<std::uint16_t>(base + last - start);
+}
+
+// The same for an item anywhere in the text, found byte by byte.
+std::uint16_t ItemByteByByte(const unsigned char* start, const unsigned char* end,
+                             const unsigned char** separator) {
+  PinSeparatorSearch search;
+  const unsigned char* at = start;
+  for (; at < end; ++at) {
+    const unsigned char kind = kPinItemBytes.kind[*at];
+    if (kind == kOtherByte) continue;
+    if (kind == kItemSeparator) break;
+    search.See(at);
+  }
+  *separator = search.Found();
+  return static_cast<std::uint16_t>(at - start);
+}
+
 // Copies a text of count bytes to a block of count + 1 and writes its zero
 // byte.
 void CopyText(unsigned char* to, const unsigned char* from, std::uint16_t count) {
@@ -60,7 +92,11 @@ void CopyText(unsigned char* to, const unsigned char* from, std::uint16_t count)
 // Calls take(start, length, separator) for each maximal non-empty run of
 // s[0, n) that holds no space, comma or semicolon, in order, with the run's
 // PinSeparator found in the same pass; stops early when take returns false.
-// An item that ends within sixteen bytes of its start is found at once.
+// An item that ends within sixteen bytes of its start is found at once, and
+// so is every item of the text's last sixteen bytes (from the same sixteen,
+// as near the end the sixteen from an item's start would pass the end); only
+// a longer item, or one of a text of fewer than sixteen bytes, is walked byte
+// by byte.
 template <typename Take>
 void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
   const unsigned char* at = s;
@@ -68,8 +104,8 @@ void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
   while (at < end) {
     while (at < end && kItemSeparatorTable.is[*at]) ++at;
     const unsigned char* const start = at;
+    const unsigned char* separator = nullptr;
     if (end - start >= SixteenBytes::kCount) {
-      const unsigned char* separator = nullptr;
       const std::uint16_t length = ShortItemAt(start, &separator);
       if (length > 0) {
         // The byte after the item is a separator.
@@ -78,14 +114,11 @@ void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
         continue;
       }
     }
-    PinSeparatorSearch search;
-    for (; at < end; ++at) {
-      const unsigned char kind = kPinItemBytes.kind[*at];
-      if (kind == kOtherByte) continue;
-      if (kind == kItemSeparator) break;
-      search.See(at);
-    }
-    if (at > start && !take(start, static_cast<std::uint16_t>(at - start), search.Found())) return;
+    const std::uint16_t length = end - start < SixteenBytes::kCount && n >= SixteenBytes::kCount
+                                     ? LastItemAt(start, end, &separator)
+                                     : ItemByteByByte(start, end, &separator);
+    at = start + length;
+    if (length > 0 && !take(start, length, separator)) return;
   }
 }
 

@@ -130,7 +130,10 @@ template <std::size_t R>
   static_assert(R >= 1, "the pin's block comes last");
   const std::size_t before = separatorAt;
   const std::size_t after = length - before - 1;
-  if (separatorAt == kNotFound || before == 0 || after == 0) {
+  // Both texts have a byte when the separator stands from the second byte to
+  // the last but one: before - 1 < length - 2, as unsigned, takes kNotFound
+  // and a token of fewer than three bytes out too.
+  if (before - 1 >= std::size_t{length} - 2 || length < 3) {
     return CarvePinWithEmptyText(store, bytes, blocks, token, length, separatorAt);
   }
   // A text's block holds its zero byte.

@@ -88,6 +88,31 @@ TEST(AddNetTest, ItemsAndPinsAsTheRulesHaveThem) {
   }
 }
 
+// The items near the end of a list of sixteen bytes or more, which are found
+// from its last sixteen bytes: "/" and "-" of the items before them in those
+// bytes are not theirs, and an item may end at the last byte or at a run of
+// separators.
+TEST(AddNetTest, ItemsInTheLastSixteenBytes) {
+  const char* const cases[] = {
+      "U1/1 U2-2 U3/3-3",              // sixteen bytes, all of them the last
+      "U1/1 U2-2 U3/3-3;",             // seventeen
+      "AAAAAAAAAAAA/1-2 B-2/3",        // the item before the last holds both
+      "A/1 BBBBBBBB/C-D E9 F-1 G",     // items without a separator at the end
+      "A/1 B/2 ,;, C-3 ;;;;;;;;;;;",   // a run of separators to the end
+      "X/1 AAAAAAAAAAAAAAAAAAAA-1",    // a long last item, byte by byte
+      "X/1 ,,,,,,,,,,,,,,,,,,,, Y-2",  // a run longer than sixteen before it
+      "U1/1 U2-2 U3/3 ZZ-",            // a pin separator as the last byte
+      "U1/1 U2-2 U3/3-Z/",
+  };
+  for (const char* items : cases) {
+    netlist list;
+    list.namenet = "N";
+    list.onenet = items;
+    list.AddNet();
+    EXPECT_EQ(Nets(list), Strings{PinsByRule(items)}) << items;
+  }
+}
+
 TEST(AddCompTest, OneEntryPerReference) {
   netlist list;
   list.namenet = " 10K ";
