@@ -123,8 +123,24 @@ std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsig
 // feed is found that way. The bytes after its end in the last sixteen are
 // upper-cased too, which changes nothing: they are a comment, dropped text,
 // or lines that are upper-cased when they are read.
-std::size_t PrepareLineInPlace(unsigned char* text, std::size_t held, std::uint16_t* kept,
-                               std::size_t from = 0) {
+std::size_t PrepareLineInPlace(unsigned char* text, std::size_t held, std::uint16_t* kept) {
+  static constexpr unsigned char kStops[] = {'\n', '%', 0};
+  for (std::size_t i = 0; i + SixteenBytes::kCount <= held; i += SixteenBytes::kCount) {
+    const SixteenBytes bytes(text + i);
+    bytes.PutUpper(text + i);
+    const std::uint32_t stops = bytes.Of(kStops);
+    if (stops == 0) continue;
+    const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(stops));
+    *kept = static_cast<std::uint16_t>(at);
+    return TakenTo(text, at, held);
+  }
+  return 0;
+}
+
+// PrepareLineInPlace for a line whose first `from` characters (a multiple
+// of sixteen) are prepared and hold no line feed, "%" or zero byte.
+std::size_t PrepareRestInPlace(unsigned char* text, std::size_t held, std::size_t from,
+                               std::uint16_t* kept) {
   static constexpr unsigned char kStops[] = {'\n', '%', 0};
   for (std::size_t i = from; i + SixteenBytes::kCount <= held; i += SixteenBytes::kCount) {
     const SixteenBytes bytes(text + i);
@@ -330,7 +346,7 @@ bool LineSource::NextMarked(unsigned char** line, std::uint16_t* length, std::si
   if (held < LineMarks::kWideLine) return Next(line, length, readable);
   bool more = false;
   std::size_t taken = PrepareMarkedLine(text, held, length, marks, &more);
-  if (more) taken = PrepareLineInPlace(text, held, length, LineMarks::kWideLine);
+  if (more) taken = PrepareRestInPlace(text, held, LineMarks::kWideLine, length);
   if (taken == 0) {
     marks->wide = false;
     if (!PreparedInPlace<false>(line, length)) return false;

@@ -139,16 +139,18 @@ class ReaderItems {
     }
   }
   void AddNet() {
-    AddNetOfNameHeld(text_.get(), length_, allFound_);
+    if (allFound_) {
+      AddNetOfFoundNameHeld();
+    } else {
+      AddNetOfNameHeld(text_.get(), length_);
+    }
     Clear();
   }
   void AddComp() {
     AddCompOf(text_.get(), length_);
     Clear();
   }
-  void AddNetOf(const unsigned char* piece, std::uint16_t count) {
-    AddNetOfNameHeld(piece, count, false);
-  }
+  void AddNetOf(const unsigned char* piece, std::uint16_t count) { AddNetOfNameHeld(piece, count); }
   void AddCompOf(const unsigned char* piece, std::uint16_t count) {
     DropNameBlanks();
     list_.AddCompOf(name_.get(), nameLength_, piece, count);
@@ -173,17 +175,16 @@ class ReaderItems {
     if (nameBlanks_) nameLength_ = RemoveBlanks(name_.get(), nameLength_);
     nameBlanks_ = false;
   }
-  // The net of the items items[0, count), or of those found when `found`,
-  // named by the name held.
-  [[gnu::noinline]] void AddNetOfNameHeld(const unsigned char* items, std::uint16_t count,
-                                          bool found) {
+  // The net of the items items[0, count), named by the name held.
+  [[gnu::noinline]] void AddNetOfNameHeld(const unsigned char* items, std::uint16_t count) {
     DropNameBlanks();
-    if (found) {
-      list_.AddNetOfFound(name_.get(), nameLength_, text_.get(), found_.get(),
-                          static_cast<std::size_t>(foundEnd_ - found_.get()));
-    } else {
-      list_.AddNetOf(name_.get(), nameLength_, items, count);
-    }
+    list_.AddNetOf(name_.get(), nameLength_, items, count);
+  }
+  // The same for the items found.
+  [[gnu::noinline]] void AddNetOfFoundNameHeld() {
+    DropNameBlanks();
+    list_.AddNetOfFound(name_.get(), nameLength_, text_.get(), found_.get(),
+                        static_cast<std::size_t>(foundEnd_ - found_.get()));
   }
 
   // GatherWords for a marked text without "/", comma or semicolon, whose
