@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -324,14 +325,24 @@ class TextRoom {
   static __m128i Load16(const unsigned char* from) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
   }
-  // At least 16 bytes: the least byte of them all, compared once.
+  // At least 16 bytes: the least byte of them all, compared once. Whole
+  // steps of 64 bytes, and the last 1 to 64 bytes in four loads that may
+  // overlap, each at most 16 bytes after the one before, the last one ending
+  // at `to`.
   static bool AllCommonWide(const unsigned char* from, const unsigned char* to) {
     __m128i least = Load16(to - 16);
     const unsigned char* at = from;
-    for (; at + 32 < to; at += 32) {
-      least = _mm_min_epu8(least, _mm_min_epu8(Load16(at), Load16(at + 16)));
+    for (; to - at > 64; at += 64) {
+      const __m128i low = _mm_min_epu8(Load16(at), Load16(at + 16));
+      const __m128i high = _mm_min_epu8(Load16(at + 32), Load16(at + 48));
+      least = _mm_min_epu8(least, _mm_min_epu8(low, high));
     }
-    if (at + 16 < to) least = _mm_min_epu8(least, Load16(at));
+    // At least 16 bytes from `from` to `last`: `at` is `from` or 64 bytes on.
+    const std::ptrdiff_t last = (to - at) - 16;
+    const __m128i first = _mm_min_epu8(Load16(at + std::min<std::ptrdiff_t>(0, last)),
+                                       Load16(at + std::min<std::ptrdiff_t>(16, last)));
+    least =
+        _mm_min_epu8(least, _mm_min_epu8(first, Load16(at + std::min<std::ptrdiff_t>(32, last))));
     const __m128i bound = _mm_set1_epi8(static_cast<char>(kLeastCommon));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(least, bound), least)) == 0xFFFF;
   }

@@ -131,79 +131,96 @@ constexpr int kPinsPerLine = 6;
 // their line feeds left for later as spaces, until the run's bytes are
 // checked at once and its line feeds put. A run ends before the room is left
 // or made, so that only checked bytes leave it, and when it holds as many
-// line feeds as it keeps.
+// line feeds as it keeps. The room is only lent to it, never held, so that
+// the compiler keeps the room's ends in registers.
+// The places that a run keeps: its nets, and its line feeds left for later.
+// Apart from the run, so that only they, not the run's counts, are seen by
+// the out-of-line check.
+struct RunPlaces {
+  static constexpr int kFeeds = 64;
+  const circuit* nets[kFeeds];
+  unsigned char* feeds[kFeeds];
+};
+
 class QuickRun {
  public:
-  explicit QuickRun(TextRoom& room) : room_(room), checked_(room.Mark()) {}
+  QuickRun(const TextRoom& room, RunPlaces& places) : places_(places), checked_(room.Mark()) {}
 
-  // Whether a net may join the run: a `room` of bytes for its first line,
+  // Whether a net may join the run: `size` bytes of room for its first line,
   // and a place for its last line feed (and so for the net: each net leaves
   // a line feed for later).
-  bool Takes(std::size_t room) const { return (feedCount_ < kFeeds) & room_.Fits(room); }
-  // Whether a line break may join it: a `room` of bytes for the next line,
-  // and places for its line feed and for the net's last one.
-  bool TakesBreak(std::size_t room) const { return (feedCount_ < kFeeds - 1) & room_.Fits(room); }
-  void Join(const circuit& circ) { nets_[count_++] = &circ; }
+  bool Takes(const TextRoom& room, std::size_t size) const {
+    return (feedCount_ < kFeeds) & room.Fits(size);
+  }
+  // Whether a line break may join it: `size` bytes of room for the next
+  // line, and places for its line feed and for the net's last one.
+  bool TakesBreak(const TextRoom& room, std::size_t size) const {
+    return (feedCount_ < kFeeds - 1) & room.Fits(size);
+  }
+  void Join(const circuit& circ) { places_.nets[count_++] = &circ; }
   // After the room was made or left while the run held no bytes.
-  void Rebase() { checked_ = room_.Mark(); }
+  void Rebase(const TextRoom& room) { checked_ = room.Mark(); }
   // A line feed to be put at `at` once the run is checked.
-  void LeaveFeed(unsigned char* at) { feeds_[feedCount_++] = at; }
+  void LeaveFeed(unsigned char* at) { places_.feeds[feedCount_++] = at; }
 
   // Checks the run, or puts it again piece by piece when some text needs
   // care; then begins the next run at the room's mark. False when the run
   // was put again.
-  [[gnu::noinline]] bool Settle() {
-    const bool checked = Check();
-    if (!checked) Redo();
-    Begin();
+  bool Settle(TextRoom& room) {
+    const bool checked = Check(checked_, room.Mark(), places_.feeds, feedCount_);
+    if (!checked) {
+      room.Seek(checked_);
+      room.Aside([&](TextBatch& batch) { Redo(batch, places_.nets, count_, settled_); });
+    }
+    checked_ = room.Mark();
+    count_ = 0;
+    feedCount_ = 0;
+    settled_ = 0;
     return checked;
   }
   // The same for a run whose last net goes on: the next run holds it from
   // its pin `settled` on, which is to come after a line break.
-  bool SettleBefore(const circuit& circ, int settled) {
-    if (!Settle()) return false;
+  bool SettleBefore(TextRoom& room, const circuit& circ, int settled) {
+    if (!Settle(room)) return false;
     Join(circ);
     settled_ = settled;
     return true;
   }
 
  private:
-  static constexpr int kFeeds = 64;
+  static constexpr int kFeeds = RunPlaces::kFeeds;
 
-  // Whether the run's bytes are all common; if so, its line feeds are put.
-  bool Check() {
-    if (!TextRoom::AllCommon(checked_, room_.Mark())) return false;
-    for (int i = 0; i < feedCount_; ++i) TextRoom::PutLineFeed(feeds_[i]);
+  // Whether the bytes of [from, to) are all common; if so, the line feeds
+  // are put.
+  [[gnu::noinline]] static bool Check(const unsigned char* from, const unsigned char* to,
+                                      unsigned char** feeds, int count) {
+    if (!TextRoom::AllCommon(from, to)) return false;
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+      TextRoom::PutLineFeed(feeds[i]);
+      TextRoom::PutLineFeed(feeds[i + 1]);
+    }
+    if (i < count) TextRoom::PutLineFeed(feeds[i]);
     return true;
   }
-  [[gnu::noinline]] void Redo() {
-    room_.Seek(checked_);
-    for (int i = 0; i < count_; ++i) {
-      const circuit& circ = *nets_[i];
-      const int from = i == 0 ? settled_ : 0;
-      room_.Aside([&](TextBatch& batch) {
-        if (from > 0) {
-          AddSlowPins(batch, circ, from, 3);
-        } else {
-          AddSlowNet(batch, circ);
-        }
-      });
+  // The nets one piece at a time, the first from its pin `settled` on.
+  [[gnu::noinline]] static void Redo(TextBatch& batch, const circuit** nets, int count,
+                                     int settled) {
+    for (int i = 0; i < count; ++i) {
+      const int from = i == 0 ? settled : 0;
+      if (from > 0) {
+        AddSlowPins(batch, *nets[i], from, 3);
+      } else {
+        AddSlowNet(batch, *nets[i]);
+      }
     }
   }
-  void Begin() {
-    checked_ = room_.Mark();
-    count_ = 0;
-    feedCount_ = 0;
-    settled_ = 0;
-  }
 
-  TextRoom& room_;
+  RunPlaces& places_;
   unsigned char* checked_;  // the run's first byte
   int count_ = 0;
   int feedCount_ = 0;
   int settled_ = 0;  // the pins of the run's first net that went before it
-  const circuit* nets_[kFeeds];
-  unsigned char* feeds_[kFeeds];
 };
 
 // The lines of a net's pins in a run, put quickly while the texts are short
@@ -246,10 +263,10 @@ class QuickLines {
     if (put_ == kPutAgain) return;
     // The pins before the one that stopped the net go with the run, and so
     // does the " , " or the line break after them.
-    if (!run_.Settle()) return;
+    if (!run_.Settle(room)) return;
     const int put = put_;
     room.Aside([&](TextBatch& batch) { AddSlowPins(batch, circ_, put, 0); });
-    run_.Rebase();
+    run_.Rebase(room);
   }
 
  private:
@@ -275,17 +292,17 @@ class QuickLines {
   // feed left for later, and the room of a quick line after it.
   void Break(TextRoom& room) {
     if (put_ != kAll) return;  // stopped, or put again
-    if (!run_.TakesBreak(13 + kQuickLine)) {
+    if (!run_.TakesBreak(room, 13 + kQuickLine)) {
       // The run ends here, before the room is made, without the " , " that
       // the line break begins with.
       room.Seek(room.Mark() - 3);
-      if (!run_.SettleBefore(circ_, (lines_ + 1) * kPinsPerLine)) {
+      if (!run_.SettleBefore(room, circ_, (lines_ + 1) * kPinsPerLine)) {
         put_ = kPutAgain;
         onLine_ = kStopped;
         return;
       }
       room.MakeRoom(13 + kQuickLine);
-      run_.Rebase();
+      run_.Rebase(room);
       room.Put(" , ");
     }
     run_.LeaveFeed(room.PutLineEndLater());
@@ -323,15 +340,15 @@ bool PutQuickHead(TextRoom& room, const TString& name) {
 
 // Inlined in both its callers: its room must stay in registers.
 [[gnu::always_inline]] inline void PutNet(TextRoom& room, QuickRun& run, const circuit& circ) {
-  if (!run.Takes(kQuickHead)) {
-    run.Settle();
+  if (!run.Takes(room, kQuickHead)) {
+    run.Settle(room);
     room.MakeRoom(kQuickHead);
-    run.Rebase();
+    run.Rebase(room);
   }
   if (!PutQuickHead(room, circ.name)) {
-    run.Settle();
+    run.Settle(room);
     room.Aside([&](TextBatch& batch) { AddSlowNet(batch, circ); });
-    run.Rebase();
+    run.Rebase(room);
     return;
   }
   run.Join(circ);
@@ -354,9 +371,10 @@ void AddForm(TextBatch& out, const CompName& cname) {
 
 void AddForm(TextBatch& out, const circuit& circ) {
   TextRoom room(out);
-  QuickRun run(room);
+  RunPlaces places;
+  QuickRun run(room, places);
   PutNet(room, run, circ);
-  run.Settle();
+  run.Settle(room);
 }
 
 void AddEntryForms(TextBatch& out, const AList& entries) {
@@ -366,9 +384,10 @@ void AddEntryForms(TextBatch& out, const AList& entries) {
 
 void AddNetForms(TextBatch& out, const AList& nets) {
   TextRoom room(out);
-  QuickRun run(room);
+  RunPlaces places;
+  QuickRun run(room, places);
   nets.ForEach([&](const void* net) { PutNet(room, run, *static_cast<const circuit*>(net)); });
-  run.Settle();
+  run.Settle(room);
 }
 
 TextOut& operator<<(TextOut& os, const pin& pp) {

@@ -44,10 +44,11 @@ TEST(TextRoomTest, QuickCopiesPutTheTextAndItsZeroByte) {
   }
 }
 
-// Every size up to a few wide words, every place and every byte value there;
-// each range is a heap block of its exact size, for the sanitizers.
+// Every size up to past three steps of the wide check, every place and every
+// byte value there; each range is a heap block of its exact size, for the
+// sanitizers.
 TEST(TextRoomTest, AllCommonTellsTheBytesBelowEleven) {
-  for (std::size_t size = 0; size <= 70; ++size) {
+  for (std::size_t size = 0; size <= 3 * 64 + 20; ++size) {
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[size + 1]);
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>('0' + i % 40);
     ASSERT_TRUE(TextRoom::AllCommon(bytes.get(), bytes.get() + size)) << size;
