@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/ShortLine.h"
+#include "model/Pin.h"
 #include "support/SixteenBytes.h"
 
 namespace vardelk {
@@ -122,9 +123,10 @@ std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsig
 // feed is found that way. The bytes after its end in the last sixteen are
 // upper-cased too, which changes nothing: they are a comment, dropped text,
 // or lines that are upper-cased when they are read.
-std::size_t PrepareLineInPlace(unsigned char* text, std::size_t held, std::uint16_t* kept) {
+std::size_t PrepareLineInPlace(unsigned char* text, std::size_t held, std::uint16_t* kept,
+                               std::size_t from = 0) {
   static constexpr unsigned char kStops[] = {'\n', '%', 0};
-  for (std::size_t i = 0; i + SixteenBytes::kCount <= held; i += SixteenBytes::kCount) {
+  for (std::size_t i = from; i + SixteenBytes::kCount <= held; i += SixteenBytes::kCount) {
     const SixteenBytes bytes(text + i);
     bytes.PutUpper(text + i);
     const std::uint32_t stops = bytes.Of(kStops);
@@ -133,6 +135,38 @@ std::size_t PrepareLineInPlace(unsigned char* text, std::size_t held, std::uint1
     *kept = static_cast<std::uint16_t>(at);
     return TakenTo(text, at, held);
   }
+  return 0;
+}
+
+// PrepareLineInPlace for a line that the marks are found for as far as
+// LineMarks::kWideLine characters: its marks are those of the line
+// (marks->wide) when it ends within them, else *more is set and the line is
+// not prepared past them.
+std::size_t PrepareMarkedLine(unsigned char* text, std::size_t held, std::uint16_t* kept,
+                              LineMarks* marks, bool* more) {
+  static constexpr unsigned char kStops[] = {'\n', '%', 0};
+  static constexpr unsigned char kUnusual[] = {PinSeparatorSearch::kSlash, ',', ';'};
+  std::uint64_t blanks = 0;
+  std::uint64_t dashes = 0;
+  std::uint64_t unusual = 0;
+  for (std::size_t i = 0; i < LineMarks::kWideLine; i += SixteenBytes::kCount) {
+    const SixteenBytes bytes(text + i);
+    bytes.PutUpper(text + i);
+    const std::uint32_t stops = bytes.Of(kStops);
+    blanks |= std::uint64_t{bytes.Of(' ')} << i;
+    dashes |= std::uint64_t{bytes.Of(PinSeparatorSearch::kDash)} << i;
+    unusual |= std::uint64_t{bytes.Of(kUnusual)} << i;
+    if (stops == 0) continue;
+    const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(stops));
+    const std::uint64_t line = (std::uint64_t{1} << at) - 1;
+    *kept = static_cast<std::uint16_t>(at);
+    marks->wide = true;
+    marks->blanks = blanks & line;
+    marks->dashes = dashes & line;
+    marks->unusual = unusual & line;
+    return TakenTo(text, at, held);
+  }
+  *more = true;
   return 0;
 }
 
@@ -268,6 +302,44 @@ bool LineSource::Next(unsigned char** line, std::uint16_t* length) {
   if (taken == 0) return PreparedInPlace<false>(line, length);
   lines_.Skip(taken);
   *line = text;
+  return true;
+}
+
+bool LineSource::Next(unsigned char** line, std::uint16_t* length, std::size_t* readable) {
+  if (list_.fault != kNoFault) return false;
+  unsigned char* text = nullptr;
+  const std::size_t held = lines_.Ahead(&text);
+  const std::size_t taken = PrepareLineInPlace(text, held, length);
+  if (taken == 0) {
+    if (!PreparedInPlace<false>(line, length)) return false;
+    *readable = *length;
+    return true;
+  }
+  lines_.Skip(taken);
+  *line = text;
+  *readable = held;
+  return true;
+}
+
+bool LineSource::NextMarked(unsigned char** line, std::uint16_t* length, std::size_t* readable,
+                            LineMarks* marks) {
+  marks->wide = false;
+  if (list_.fault != kNoFault) return false;
+  unsigned char* text = nullptr;
+  const std::size_t held = lines_.Ahead(&text);
+  if (held < LineMarks::kWideLine) return Next(line, length, readable);
+  bool more = false;
+  std::size_t taken = PrepareMarkedLine(text, held, length, marks, &more);
+  if (more) taken = PrepareLineInPlace(text, held, length, LineMarks::kWideLine);
+  if (taken == 0) {
+    marks->wide = false;
+    if (!PreparedInPlace<false>(line, length)) return false;
+    *readable = *length;
+    return true;
+  }
+  lines_.Skip(taken);
+  *line = text;
+  *readable = held;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "formats/ShortLine.h"
@@ -22,6 +23,16 @@ namespace vardelk {
 // when its spaces are left out, written to a buffer, the source's own or one
 // the reader gives. Any other line is taken from the scanner and prepared
 // where it stands.
+// Where the bytes of a kind stand in a line of at most kWideLine characters
+// (bit i for character i), as LineSource::NextMarked finds them.
+struct LineMarks {
+  static constexpr std::size_t kWideLine = 64;
+  bool wide = false;  // the marks are those of the line; else none are known
+  std::uint64_t blanks = 0;
+  std::uint64_t dashes = 0;
+  std::uint64_t unusual = 0;  // "/", comma and semicolon
+};
+
 class LineSource {
  public:
   LineSource(TextIn& in, netlist& list) : lines_(in), list_(list) {}
@@ -30,6 +41,15 @@ class LineSource {
 
   // The next line, writable until the next call; false when there is none.
   bool Next(unsigned char** line, std::uint16_t* length);
+  // The same, with the number of bytes from *line on that may be read
+  // (*readable, at least *length): past the line, they are the lines that
+  // follow, still to be prepared.
+  bool Next(unsigned char** line, std::uint16_t* length, std::size_t* readable);
+  // The same, with the marks of a common line of at most LineMarks::kWideLine
+  // characters, found in the pass that prepares it (marks->wide), when as
+  // many bytes as the marks cover are held.
+  bool NextMarked(unsigned char** line, std::uint16_t* length, std::size_t* readable,
+                  LineMarks* marks);
   // The same with its spaces left out (see RemoveBlanks).
   bool NextWithoutBlanks(unsigned char** line, std::uint16_t* length);
   // NextWithoutBlanks for a line of pins, a common line written at `to`,

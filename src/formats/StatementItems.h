@@ -70,6 +70,8 @@ class ReaderItems {
 
   // The room past the gathered text where a line may be put to be gathered.
   static constexpr std::size_t kTailRoom = 256;
+  // The longest text that GatherWords takes marked.
+  static constexpr std::size_t kWideLine = LineMarks::kWideLine;
 
   std::uint16_t Length() const { return length_; }
   // The same rule as netlist::Gather: text and one space, or the fault. The
@@ -89,6 +91,19 @@ class ReaderItems {
     Append(text, count);
     return true;
   }
+  // Gather for the text x[0, n), which starts with a blank, with each of its
+  // runs of blanks made one blank, as CollapseBlanks leaves it: each word
+  // goes behind the text gathered so far as one item, found in the same pass,
+  // so that AddNet takes it as found. The bytes x[0, readable) may be read,
+  // and when readable is more than n, x[n] is no blank (a line's line feed,
+  // or the "%" of its comment); when marks.wide, they are the marks of the
+  // text. Gathers nothing and returns false when it cannot be sure that the
+  // text fits, or when a word holds a comma or a semicolon, is 16 bytes or
+  // more in a text not marked and does not end it, or is too close to
+  // x + readable to be looked at sixteen bytes at once: the caller then
+  // gathers the collapsed text.
+  bool GatherWords(const unsigned char* x, std::uint16_t n, std::size_t readable,
+                   const LineMarks& marks);
   // Where the next text gathered goes: kTailRoom bytes are free there.
   unsigned char* Tail() { return text_.get() + length_; }
   void Assign(const unsigned char* text, std::uint16_t count) {
@@ -169,6 +184,24 @@ class ReaderItems {
     } else {
       list_.AddNetOf(name_.get(), nameLength_, items, count);
     }
+  }
+
+  // GatherWords for a marked text without "/", comma or semicolon, whose
+  // only runs of more than one blank lead it: the text is gathered whole,
+  // its items found from its marks. Gathers nothing and returns false for
+  // any other text.
+  bool GatherMarked(const unsigned char* x, std::size_t n, std::size_t readable,
+                    const LineMarks& marks);
+  // GatherWords a word at a time.
+  bool GatherWordByWord(const unsigned char* x, std::size_t n, std::size_t readable);
+
+  // GatherWords is done: the gathered text ends at text_[at], where its
+  // space goes, and the items found so far end at `found`.
+  bool Gathered(std::size_t at, PinItem* found) {
+    text_[at] = ' ';
+    length_ = static_cast<std::uint16_t>(at + 1);
+    foundEnd_ = found;
+    return true;
   }
 
   void Append(const unsigned char* text, std::uint16_t count) {

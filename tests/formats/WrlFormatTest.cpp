@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,101 @@ TEST(WrlReaderTest, TheReaderLeavesWhatTheLineHandlerLeaves) {
   testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadWrlText, ReadWrlByHandler);
 }
 
+// The reader finds the items of most lines as it gathers their words; every
+// shape of line it may take that way, or must leave to the common way, leaves
+// what the line handler leaves, as the only line after a header, between
+// other lines, and as the last line with or without its line feed.
+TEST(WrlReaderTest, LinesWhoseItemsAreFoundAsTheyAreGathered) {
+  const std::string word15 = "U123456789-1234";
+  const std::string word16 = word15 + "5";
+  const std::string word17 = word16 + "6";
+  const std::string lines[] = {
+      "N1 U1-1 U2-2",
+      "       U1-1 U2-2",
+      "          U1-1     U2-2",
+      "       U1-1 U2-2   ",
+      "       U1-1 U2-2 ",
+      "N1   U1-1",
+      "N1 ",
+      "N1   ",
+      "  N1 U1-1",
+      " .N1 U1-1",
+      "       U1-1,U2-2;U3-3",
+      "       U1-1 , U2-2 ;U3-3",
+      "       ,,U1-1;;",
+      "       U1/1 U2-2/3 U3-4-5 U4 -1 5- /",
+      "       U1-1 % U2-2",
+      "       " + word15 + " " + word15,
+      "       " + word16 + " " + word16,
+      "       " + word17 + " " + word17,
+      "       " + word16,
+      "N1 " + word17,
+      // 63, 64 and 65 characters, and more, with the most words.
+      std::string(8, ' ') + "A-1 B-2 C-3 D-4 E-5 F-6 G-7 H-8 J-9 K-1 L-2 M-3 N-4 P-5",
+      std::string(9, ' ') + "A-1 B-2 C-3 D-4 E-5 F-6 G-7 H-8 J-9 K-1 L-2 M-3 N-4 P-5",
+      std::string(10, ' ') + "A-1 B-2 C-3 D-4 E-5 F-6 G-7 H-8 J-9 K-1 L-2 M-3 N-4 P-5",
+      std::string(9, ' ') + "A-1 B-2 C-3 D-4 E-5 F-6 G-7 H-8 J-9 K-1 L-2 M-3 N-4 P-5 Q-6",
+      "N1 A-1 B-2 C-3 D-4 E-5 F-6 G-7 H-8 J-9 K-1 L-2 M-3 N-4 P-5 Q-6 R-7 S-8 T-9 V-1",
+      std::string(7, ' ') + "A-1" + std::string(40, ' ') + "B-2" + std::string(17, ' ') + "C-3",
+      std::string(70, ' ') + "A-1",
+      std::string(7, ' ') + "A-1" + std::string(70, ' '),
+      "       U1-1\r U2-2\r",
+      "       U1-1 U2-\r",
+      "       U1-1 U2-2\x1aU3-3",
+      "       a-1 b/2",
+  };
+  for (const std::string& line : lines) {
+    for (const std::string& text :
+         {"N0 X-1\n" + line + "\n", "N0 X-1\n" + line, "N0 X-1\n" + line + "\n       Y-2\nN9 Z-3\n",
+          line + "\n       Y-2\n", line}) {
+      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, ReadWrlByHandler);
+    }
+  }
+}
+
+// Lines of words of every length up to 20 and runs of blanks, with pin
+// separators, commas and semicolons, some short enough to name a net.
+std::string RandomWrlLine(std::mt19937& random) {
+  static const char kBytes[] = "AB1-/,;x";
+  std::string line;
+  if (random() % 2 == 0) line.append(6 + random() % 12, ' ');
+  const int words = static_cast<int>(random() % 22);
+  for (int w = 0; w < words; ++w) {
+    const std::size_t length = 1 + random() % 20;
+    for (std::size_t i = 0; i < length; ++i) {
+      line += random() % 4 == 0 ? kBytes[random() % 8] : static_cast<char>('A' + random() % 8);
+    }
+    line.append(random() % 5 == 0 ? 1 + random() % 20 : 1, ' ');
+  }
+  if (random() % 2 == 0 && !line.empty()) line.pop_back();
+  return line;
+}
+
+TEST(WrlReaderTest, RandomLinesLeaveWhatTheLineHandlerLeaves) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) text += RandomWrlLine(random) + "\n";
+    if (random() % 2 == 0) text.pop_back();
+    testing::ExpectTheSameAsByHandlers(text, ReadWrlText, ReadWrlByHandler);
+  }
+}
+
+// A line is handed out with the lines after it held behind it, of which some
+// may follow within the sixteen bytes looked at once: lines of every length
+// up to the end of the input, so that the bytes held past a line run out at
+// every place.
+TEST(WrlReaderTest, LinesNearTheEndOfWhatIsHeld) {
+  for (std::size_t filler = 0; filler < 80; ++filler) {
+    for (const char* last : {"       A-1 B-2", "       A-1 ", "N2 A-1", "   ", "       ABC"}) {
+      const std::string text = "N1 X-1\n       " + std::string(filler, 'Q') + "\n" + last;
+      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, ReadWrlByHandler);
+      testing::ExpectTheSameAsByHandlers(text + "\n", ReadWrlText, ReadWrlByHandler);
+    }
+  }
+}
+
 // A zero byte ends the text of its chunk wherever it stands, in a line that
 // is prepared sixteen bytes at a time or not.
 TEST(WrlReaderTest, ZeroBytesInLines) {
@@ -205,6 +301,49 @@ TEST(WrlReaderTest, ANetGatheringPastTheStringLimitIsAReadFailure) {
   // are not.
   ASSERT_EQ(over.Items.GetCount(), 1);
   EXPECT_EQ(testing::NetText(*over.Net(0)), "B: X/1 Y/1");
+}
+
+// A statement gathered from lines of short words, which have runs of
+// blanks to collapse: `characters` in all with the space after each line's
+// text (at least 11). The header "AB X-1" gathers " X-1 ", five.
+std::string ShortWordGathering(std::size_t characters, const std::string& indent) {
+  // Each of these gathers " P-1 Q-2 R-3 " and its space, 14.
+  static const char* const kWords[] = {"P-1 Q-2 R-3 ", "P-1   Q-2  R-3  ", "P-1 Q-2    R-3 "};
+  std::string text = "AB X-1\n";
+  std::size_t gathered = 5;
+  for (std::size_t line = 0; gathered < characters; ++line) {
+    const std::size_t left = characters - gathered;
+    if (left >= 14 + 6 || left == 14) {
+      text += indent + kWords[line % 3] + "\n";
+      gathered += 14;
+    } else {
+      // The last line, of one word: " P-1..." and the space.
+      text += indent + "P-" + std::string(left - 4, '1') + "\n";
+      gathered = characters;
+    }
+  }
+  return text;
+}
+
+TEST(WrlReaderTest, TheStatementLimitCountsTheCollapsedText) {
+  for (const std::string& indent :
+       {std::string(7, ' '), std::string(16, ' '), std::string(40, ' ')}) {
+    for (const std::size_t characters : {65533, 65534}) {
+      netlist fits;
+      const std::string text = ShortWordGathering(characters, indent);
+      EXPECT_EQ(ReadWrlText(fits, text), 0) << characters;
+      EXPECT_EQ(fits.fault, kNoFault);
+      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, ReadWrlByHandler);
+    }
+    for (const std::size_t characters : {65535, 65536}) {
+      netlist over;
+      const std::string text = ShortWordGathering(characters, indent) + "N2 A-1 B-2\n";
+      EXPECT_EQ(ReadWrlText(over, text), kReadFailed) << characters;
+      EXPECT_EQ(over.fault, kStatementTooLong);
+      EXPECT_EQ(over.Items.GetCount(), 0);
+      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, ReadWrlByHandler);
+    }
+  }
 }
 
 TEST(WrlReaderTest, AFailedReadCompletesNoNet) {
