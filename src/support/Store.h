@@ -102,7 +102,13 @@ class Store {
     std::size_t recordSpan = 0;
     for (std::size_t k = 0; k < R; ++k) recordSpan += RecordSpan(recordBytes[k]);
     if (recordSpan + textSpan > Room()) {
-      TakeApart(recordBytes, records, textBytes, texts);
+      // Into arrays of its own, so that the caller's stay where the
+      // compiler put them.
+      void* apart[R];
+      unsigned char* apartTexts[N];
+      TakeApart(recordBytes, apart, textBytes, apartTexts);
+      for (std::size_t k = 0; k < R; ++k) records[k] = apart[k];
+      for (std::size_t k = 0; k < N; ++k) texts[k] = apartTexts[k];
       return false;
     }
     for (std::size_t k = 0; k < R; ++k) {
