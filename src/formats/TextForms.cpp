@@ -127,12 +127,6 @@ constexpr int kPinsPerLine = 6;
   AddSlowPins(out, circ, 0, 0);
 }
 
-// A run of nets put quickly one after another: their bytes unchecked, with
-// their line feeds left for later as spaces, until the run's bytes are
-// checked at once and its line feeds put. A run ends before the room is left
-// or made, so that only checked bytes leave it, and when it holds as many
-// line feeds as it keeps. The room is only lent to it, never held, so that
-// the compiler keeps the room's ends in registers.
 // The places that a run keeps: its nets, and its line feeds left for later.
 // Apart from the run, so that only they, not the run's counts, are seen by
 // the out-of-line check.
@@ -142,6 +136,12 @@ struct RunPlaces {
   unsigned char* feeds[kFeeds];
 };
 
+// A run of nets put quickly one after another: their bytes unchecked, with
+// their line feeds left for later as spaces, until the run's bytes are
+// checked at once and its line feeds put. A run ends before the room is left
+// or made, so that only checked bytes leave it, and when it holds as many
+// line feeds as it keeps. The room is only lent to it, never held, so that
+// the compiler keeps the room's ends in registers.
 class QuickRun {
  public:
   QuickRun(const TextRoom& room, RunPlaces& places) : places_(places), checked_(room.Mark()) {}
