@@ -201,6 +201,25 @@ void CopyWideLine(unsigned char* to, const unsigned char* from, std::size_t coun
   }
 }
 
+constexpr std::size_t kWindow = SixteenBytes::kCount;
+
+// The length of the word at x[s] whose window has its blanks at `blanks`: up
+// to its first blank, or to n; 0 when it is kWindow bytes or more and goes on
+// past them.
+std::size_t WindowWordLength(std::uint32_t blanks, std::size_t s, std::size_t n) {
+  const auto length = static_cast<std::size_t>(__builtin_ctz(blanks | (1u << kWindow)));
+  if (s + length >= n) return n - s;
+  return length < kWindow ? length : 0;
+}
+
+// The place of the PinSeparator of the word of a window that takes its
+// places `inWord`, kNotFound for none.
+std::uint16_t WindowSeparator(const SixteenBytes& word, std::uint32_t inWord) {
+  const std::uint32_t slashes = word.Of(PinSeparatorSearch::kSlash) & inWord;
+  const std::uint32_t first = slashes != 0 ? slashes : word.Of(PinSeparatorSearch::kDash) & inWord;
+  return first != 0 ? static_cast<std::uint16_t>(__builtin_ctz(first)) : kNotFound;
+}
+
 }  // namespace
 
 bool ReaderItems::GatherWords(const unsigned char* x, std::uint16_t n, std::size_t readable,
@@ -244,18 +263,13 @@ bool ReaderItems::GatherMarked(const unsigned char* x, std::size_t n, std::size_
 }
 
 bool ReaderItems::GatherWordByWord(const unsigned char* x, std::size_t n, std::size_t readable) {
-  constexpr std::size_t kWindow = SixteenBytes::kCount;
   static constexpr unsigned char kOtherSeparators[] = {',', ';'};
   unsigned char* const text = text_.get();
   PinItem* found = foundEnd_;
   std::size_t at = length_;
   std::size_t s = 0;
-  for (;;) {
-    // x[s] is in a run of blanks, or just past one as long as a window.
-    if (s >= n) {
-      text[at++] = ' ';
-      break;
-    }
+  // x[s] is in a run of blanks, or just past one as long as a window.
+  while (s < n) {
     if (s + kWindow > readable) return false;
     const std::uint32_t run = ~SixteenBytes(x + s).Of(' ') & PlacesBelow(kWindow);
     s += run != 0 ? static_cast<std::size_t>(__builtin_ctz(run)) : kWindow;
@@ -265,34 +279,23 @@ bool ReaderItems::GatherWordByWord(const unsigned char* x, std::size_t n, std::s
       if (s + kWindow > readable) return false;
       const SixteenBytes word(x + s);
       const std::uint32_t blanks = word.Of(' ');
-      std::size_t length = static_cast<std::size_t>(__builtin_ctz(blanks | (1u << kWindow)));
-      const bool last = s + length >= n;
-      if (last) {
-        length = n - s;
-      } else if (length == kWindow) {
-        return false;
-      }
+      const std::size_t length = WindowWordLength(blanks, s, n);
       const std::uint32_t inWord = PlacesBelow(static_cast<int>(length));
-      if ((word.Of(kOtherSeparators) & inWord) != 0) return false;
-      const std::uint32_t slashes = word.Of(PinSeparatorSearch::kSlash) & inWord;
-      const std::uint32_t first =
-          slashes != 0 ? slashes : word.Of(PinSeparatorSearch::kDash) & inWord;
+      if (length == 0 || (word.Of(kOtherSeparators) & inWord) != 0) return false;
       text[at] = ' ';
       std::memcpy(text + at + 1, x + s, kWindow);
       *found++ = PinItem{static_cast<std::uint16_t>(at + 1), static_cast<std::uint16_t>(length),
-                         first != 0 ? static_cast<std::uint16_t>(__builtin_ctz(first)) : kNotFound};
+                         WindowSeparator(word, inWord)};
       at += length + 1;
-      if (last) return Gathered(at, found);
+      if (s + length == n) return Gathered(at, found);
       // x[s + length] is a blank: the next word may start in the window.
       const std::uint32_t next = ~blanks & ~inWord & PlacesBelow(kWindow);
-      if (next == 0) {
-        s += kWindow;
-        break;
-      }
-      s += static_cast<std::size_t>(__builtin_ctz(next));
-      if (s >= n) break;
+      s += next != 0 ? static_cast<std::size_t>(__builtin_ctz(next)) : kWindow;
+      if (next == 0 || s >= n) break;
     }
   }
+  // The text ends with a run of blanks.
+  text[at++] = ' ';
   return Gathered(at, found);
 }
 
