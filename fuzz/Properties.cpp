@@ -211,6 +211,7 @@ void CheckReader(Format format, const std::uint8_t* data, std::size_t size) {
   CheckFaultAgainstLines(list, bytes);
   CheckAltRoundTrip(list);
   CheckSecondReading(format, bytes);
+  CheckLineHandlers(format, bytes);
 }
 
 }  // namespace vardelk::fuzz

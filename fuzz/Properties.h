@@ -76,6 +76,10 @@ void CheckSecondReading(Format format, const std::string& bytes);
 // another order.
 void CheckComparison(const std::string& first, const std::string& second);
 
+// For WRL: the reader builds the same nets, with the same fault, as its line
+// handler (netlist::stringWRL) given each line of the input as a string.
+void CheckLineHandlers(Format format, const std::string& bytes);
+
 // Everything a single-file target checks for one input.
 void CheckReader(Format format, const std::uint8_t* data, std::size_t size);
 
