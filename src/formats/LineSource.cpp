@@ -116,27 +116,6 @@ std::size_t PrepareCommonLine(const unsigned char* text, std::size_t held, unsig
   return TakenTo(text, i, held);
 }
 
-// Prepares the common line at the start of text[0, held) where it stands, in
-// one pass sixteen bytes at a time: returns the number of characters it
-// takes, its line feed included, and sets *kept to the length of its
-// prepared text; 0 when text does not start with a common line whose line
-// feed is found that way. The bytes after its end in the last sixteen are
-// upper-cased too, which changes nothing: they are a comment, dropped text,
-// or lines that are upper-cased when they are read.
-std::size_t PrepareLineInPlace(unsigned char* text, std::size_t held, std::uint16_t* kept) {
-  static constexpr unsigned char kStops[] = {'\n', '%', 0};
-  for (std::size_t i = 0; i + SixteenBytes::kCount <= held; i += SixteenBytes::kCount) {
-    const SixteenBytes bytes(text + i);
-    bytes.PutUpper(text + i);
-    const std::uint32_t stops = bytes.Of(kStops);
-    if (stops == 0) continue;
-    const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(stops));
-    *kept = static_cast<std::uint16_t>(at);
-    return TakenTo(text, at, held);
-  }
-  return 0;
-}
-
 // PrepareLineInPlace for a line whose first `from` characters (a multiple
 // of sixteen) are prepared and hold no line feed, "%" or zero byte.
 std::size_t PrepareRestInPlace(unsigned char* text, std::size_t held, std::size_t from,
@@ -152,6 +131,17 @@ std::size_t PrepareRestInPlace(unsigned char* text, std::size_t held, std::size_
     return TakenTo(text, at, held);
   }
   return 0;
+}
+
+// Prepares the common line at the start of text[0, held) where it stands, in
+// one pass sixteen bytes at a time: returns the number of characters it
+// takes, its line feed included, and sets *kept to the length of its
+// prepared text; 0 when text does not start with a common line whose line
+// feed is found that way. The bytes after its end in the last sixteen are
+// upper-cased too, which changes nothing: they are a comment, dropped text,
+// or lines that are upper-cased when they are read.
+std::size_t PrepareLineInPlace(unsigned char* text, std::size_t held, std::uint16_t* kept) {
+  return PrepareRestInPlace(text, held, 0, kept);
 }
 
 // PrepareLineInPlace for a line that the marks are found for as far as
