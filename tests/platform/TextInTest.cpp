@@ -67,13 +67,21 @@ std::string Expected(const std::string& raw) {
 
 // Everything the stream delivers through TakeBlockInto, each block taken
 // into memory that holds the blocks before it and bytes of 0xEE beyond them;
-// also checks that no byte before `to` is touched.
-std::string TakeAllInto(TextIn& in) {
+// also checks that no byte before `to` is touched. The memory is kept from
+// call to call: for a stream of at most `size` bytes, only the bytes its
+// blocks can reach (a block and the tail past it) are set again before each
+// block, once the bytes the call before reached are.
+std::string TakeAllInto(TextIn& in, std::size_t size = TextIn::kBlockSize) {
   constexpr std::size_t kFront = TextIn::kIntoFront;
-  std::vector<unsigned char> memory(kFront + TextIn::kIntoRoom, 0xEE);
+  constexpr std::size_t kTail = TextIn::kIntoRoom - TextIn::kIntoLag - TextIn::kBlockSize;
+  static std::vector<unsigned char> memory(kFront + TextIn::kIntoRoom, 0xEE);
+  static std::size_t reachedBefore = memory.size();
+  const std::size_t reached = kFront + std::min(TextIn::kIntoRoom, TextIn::kIntoLag + size + kTail);
+  std::fill(memory.begin(), memory.begin() + std::max(reached, reachedBefore), 0xEE);
+  reachedBefore = reached;
   std::string out;
   for (;;) {
-    std::fill(memory.begin(), memory.end(), 0xEE);
+    std::fill(memory.begin(), memory.begin() + reached, 0xEE);
     unsigned char* const to = memory.data() + kFront;
     unsigned char* start = nullptr;
     const std::size_t got = in.TakeBlockInto(to, &start);
@@ -120,7 +128,7 @@ void ExpectTextMode(const std::vector<std::string>& cases) {
     in.OpenMemory(raw);
     EXPECT_EQ(FirstDifference(ReadAll(in), Expected(raw)), "") << "get(): " << Shown(raw);
     in.OpenMemory(raw);
-    EXPECT_EQ(FirstDifference(TakeAllInto(in), Expected(raw)), "")
+    EXPECT_EQ(FirstDifference(TakeAllInto(in, raw.size()), Expected(raw)), "")
         << "TakeBlockInto(): " << Shown(raw);
     if (::testing::Test::HasFailure()) return;
   }
