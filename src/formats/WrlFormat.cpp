@@ -215,9 +215,8 @@ std::size_t WindowWordLength(std::uint32_t blanks, std::size_t s, std::size_t n)
 // The place of the PinSeparator of the word of a window that takes its
 // places `inWord`, kNotFound for none.
 std::uint16_t WindowSeparator(const SixteenBytes& word, std::uint32_t inWord) {
-  const std::uint32_t slashes = word.Of(PinSeparatorSearch::kSlash) & inWord;
-  const std::uint32_t first = slashes != 0 ? slashes : word.Of(PinSeparatorSearch::kDash) & inWord;
-  return first != 0 ? static_cast<std::uint16_t>(__builtin_ctz(first)) : kNotFound;
+  const int found = PinSeparatorSearch::FoundIn(word, inWord);
+  return found >= 0 ? static_cast<std::uint16_t>(found) : kNotFound;
 }
 
 }  // namespace
@@ -231,7 +230,7 @@ bool ReaderItems::GatherWords(const unsigned char* x, std::uint16_t n, std::size
 
 bool ReaderItems::GatherMarked(const unsigned char* x, std::size_t n, std::size_t readable,
                                const LineMarks& marks) {
-  const std::uint64_t line = (n < kWideLine ? (std::uint64_t{1} << n) : 0) - 1;
+  const std::uint64_t line = PlacesBelow64(n);
   const std::uint64_t blanks = marks.blanks;
   const std::uint64_t dashes = marks.dashes;
   const std::uint64_t words = ~blanks & line;
