@@ -311,32 +311,20 @@ bool LineSource::Next(unsigned char** line, std::uint16_t* length) {
   return true;
 }
 
-bool LineSource::Next(unsigned char** line, std::uint16_t* length, std::size_t* readable) {
-  if (list_.fault != kNoFault) return false;
-  unsigned char* text = nullptr;
-  const std::size_t held = lines_.Ahead(&text);
-  const std::size_t taken = PrepareLineInPlace(text, held, length);
-  if (taken == 0) {
-    if (!PreparedInPlace<false>(line, length)) return false;
-    *readable = *length;
-    return true;
-  }
-  lines_.Skip(taken);
-  *line = text;
-  *readable = held;
-  return true;
-}
-
 bool LineSource::NextMarked(unsigned char** line, std::uint16_t* length, std::size_t* readable,
                             LineMarks* marks) {
   marks->wide = false;
   if (list_.fault != kNoFault) return false;
   unsigned char* text = nullptr;
   const std::size_t held = lines_.Ahead(&text);
-  if (held < LineMarks::kWideLine) return Next(line, length, readable);
-  bool more = false;
-  std::size_t taken = PrepareMarkedLine(text, held, length, marks, &more);
-  if (more) taken = PrepareRestInPlace(text, held, LineMarks::kWideLine, length);
+  std::size_t taken = 0;
+  if (held < LineMarks::kWideLine) {
+    taken = PrepareLineInPlace(text, held, length);
+  } else {
+    bool more = false;
+    taken = PrepareMarkedLine(text, held, length, marks, &more);
+    if (more) taken = PrepareRestInPlace(text, held, LineMarks::kWideLine, length);
+  }
   if (taken == 0) {
     marks->wide = false;
     if (!PreparedInPlace<false>(line, length)) return false;

@@ -42,12 +42,10 @@ class LineSource {
   // The next line, writable until the next call; false when there is none.
   bool Next(unsigned char** line, std::uint16_t* length);
   // The same, with the number of bytes from *line on that may be read
-  // (*readable, at least *length): past the line, they are the lines that
-  // follow, still to be prepared.
-  bool Next(unsigned char** line, std::uint16_t* length, std::size_t* readable);
-  // The same, with the marks of a common line of at most LineMarks::kWideLine
-  // characters, found in the pass that prepares it (marks->wide), when as
-  // many bytes as the marks cover are held.
+  // (*readable, at least *length: past the line, they are the lines that
+  // follow, still to be prepared), and the marks of a common line of at most
+  // LineMarks::kWideLine characters, found in the pass that prepares it
+  // (marks->wide), when as many bytes as the marks cover are held.
   bool NextMarked(unsigned char** line, std::uint16_t* length, std::size_t* readable,
                   LineMarks* marks);
   // The same with its spaces left out (see RemoveBlanks).

@@ -61,7 +61,8 @@ TEST(LineSourceTest, TheBytesReadablePastALine) {
   unsigned char* line = nullptr;
   std::uint16_t length = 0;
   std::size_t readable = 0;
-  while (lines.Next(&line, &length, &readable)) {
+  LineMarks marks;
+  while (lines.NextMarked(&line, &length, &readable, &marks)) {
     const std::string kept(reinterpret_cast<const char*>(line), length);
     seen.push_back(kept);
     ASSERT_GE(readable, length) << kept;
