@@ -108,9 +108,15 @@ void HandleStatementLine(netlist& list, TString& x, bool parts) {
 
 }  // namespace
 
-void netlist::StringTabComp(TString& x) { HandleStatementLine(*this, x, true); }
+void netlist::StringTabComp(TString& x) {
+  textsFromLines = false;
+  HandleStatementLine(*this, x, true);
+}
 
-void netlist::stringALT(TString& x) { HandleStatementLine(*this, x, false); }
+void netlist::stringALT(TString& x) {
+  textsFromLines = false;
+  HandleStatementLine(*this, x, false);
+}
 
 std::int16_t netlist::ReadFromFileALT(const TString& filename) {
   return ReadFile(filename, [this](TextIn& in) { return ReadALT(in); });
@@ -119,6 +125,7 @@ std::int16_t netlist::ReadFromFileALT(const TString& filename) {
 // The lines are handled in the scanner's buffer and the items gathered in the
 // reader's, as stringALT and StringTabComp would handle them as strings.
 std::int16_t netlist::ReadALT(TextIn& in) {
+  textsFromLines = Empty();
   std::int16_t bb = kBeforeKeywords;
   ReaderItems items(*this);
   LineSource lines(in, *this);

@@ -148,12 +148,14 @@ void WriteNet(TextOut& os, const circuit& net) {
 }  // namespace
 
 void netlist::StrTabCompNET(TString& x) {
+  textsFromLines = false;
   x.Remove(' ');
   NetlistItems items{*this};
   ComponentLine(*this, items, x.string, x.leng);
 }
 
 void netlist::stringNET(TString& x) {
+  textsFromLines = false;
   x.Remove(' ');
   NetlistItems items{*this};
   NetLine(*this, items, x.string, x.leng);
@@ -169,6 +171,7 @@ std::int16_t netlist::ReadFromFileNET(const TString& filename) {
 // of a net are prepared, and a node line that is one pin is handed over as
 // such.
 std::int16_t netlist::ReadNET(TextIn& in) {
+  textsFromLines = Empty();
   static_assert(LineSource::kCommonLine <= ReaderItems::kTailRoom, "a node line fits the tail");
   mode = 0;
   std::int16_t rm = kOutside;

@@ -300,6 +300,7 @@ bool ReaderItems::GatherWordByWord(const unsigned char* x, std::size_t n, std::s
 
 // The line is left as the handler left it.
 void netlist::stringWRL(TString& x) {
+  textsFromLines = false;
   NetlistItems items{*this};
   const std::uint16_t kept = WrlLine(*this, items, x.string, x.leng);
   if (kept < x.leng) x.Delete(kept, static_cast<std::uint16_t>(x.leng - kept));
@@ -313,6 +314,7 @@ std::int16_t netlist::ReadFromFileWRL(const TString& filename) {
 // The lines are handled in the scanner's buffer and the items gathered in the
 // reader's, as stringWRL would handle them as strings.
 std::int16_t netlist::ReadWRL(TextIn& in) {
+  textsFromLines = Empty();
   mode = kBetweenNets;
   ReaderItems items(*this);
   LineSource lines(in, *this);

@@ -150,7 +150,7 @@ const char* ReadFaultText(std::int16_t fault) {
   }
 }
 
-netlist::netlist() : mode(0), fault(kNoFault) {
+netlist::netlist() : mode(0), fault(kNoFault), textsFromLines(false) {
   Items.UseStore(&store);
   TComp.UseStore(&store);
 }
@@ -158,6 +158,10 @@ netlist::netlist() : mode(0), fault(kNoFault) {
 netlist::~netlist() {
   Items.ForEach([](void* net) { Store::Destroy(static_cast<circuit*>(net)); });
   TComp.ForEach([](void* entry) { Store::Destroy(static_cast<CompName*>(entry)); });
+}
+
+bool netlist::Empty() const {
+  return Items.GetCount() == 0 && TComp.GetCount() == 0 && onenet.leng == 0 && namenet.leng == 0;
 }
 
 bool netlist::Gather(const unsigned char* text, std::uint16_t count) {

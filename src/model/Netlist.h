@@ -67,6 +67,12 @@ class netlist {
   AList TComp;  // CompName*
   // Set when a statement broke a limit of the model; the reader then stops.
   std::int16_t fault;
+  // True when every record was made by a reader from the lines of a file,
+  // which hold no zero byte and no line feed, so that their texts hold
+  // neither: the ALT writer then puts them without looking at their bytes.
+  // A reader sets it when it starts on an empty netlist; a line handler given
+  // a string clears it.
+  bool textsFromLines;
 
   netlist();
   ~netlist();
@@ -119,6 +125,9 @@ class netlist {
 
   // -1 when the two netlists pair off net by net, else 0; sets the tags.
   std::int16_t operator==(netlist& obj2);
+
+  // Whether the netlist holds no record and no statement being read.
+  bool Empty() const;
 
   // Appends text[0, count) and one space to onenet; false (and fault set) when
   // onenet would grow past the string limit.
