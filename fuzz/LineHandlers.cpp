@@ -1,8 +1,8 @@
 #include <string>
 
+#include "formats/ReadingByHandlers.h"
 #include "fuzz/Properties.h"
 #include "platform/TextIn.h"
-#include "support/TString.h"
 
 namespace vardelk::fuzz {
 
@@ -16,33 +16,46 @@ bool SameNets(const Snapshot& a, const Snapshot& b) {
   return true;
 }
 
-}  // namespace
+bool SameEntries(const Snapshot& a, const Snapshot& b) {
+  if (a.entries.size() != b.entries.size()) return false;
+  for (std::size_t i = 0; i < a.entries.size(); ++i) {
+    if (a.entries[i].comp != b.entries[i].comp || a.entries[i].name != b.entries[i].name) {
+      return false;
+    }
+  }
+  return true;
+}
 
-// The line handler given each line as a string, as the reader would see it;
-// the end of the input completes the net being read. An overlong line ends
-// the reader with kLineTooLong, which the handler does not know: no check
-// then.
-void CheckLineHandlers(Format format, const std::string& bytes) {
-  if (format != Format::kWrl) return;
-  netlist read;
-  ReadText(read, format, bytes);
-  netlist handled;
+std::int16_t ReadByHandlers(netlist& list, Format format, const std::string& bytes) {
   TextIn in;
   in.OpenMemory(bytes);
-  handled.mode = 0;
-  TString line;
-  while (handled.fault == kNoFault && in >> line) {
-    PrepareLine(line);
-    handled.stringWRL(line);
+  switch (format) {
+    case Format::kAlt:
+      return ReadAltByHandlers(list, in);
+    case Format::kWrl:
+      return ReadWrlByHandlers(list, in);
+    default:
+      return ReadNetByHandlers(list, in);
   }
-  if (in.overlong()) return;
-  if (handled.fault == kNoFault && handled.mode == 1) handled.AddNet();
+}
+
+}  // namespace
+
+// The literal reading gives each line to the line handlers as a string, with
+// the reader's rules around them.
+void CheckLineHandlers(Format format, const std::string& bytes) {
+  netlist read;
+  const std::int16_t result = ReadText(read, format, bytes);
+  netlist handled;
+  const std::int16_t literal = ReadByHandlers(handled, format, bytes);
   const Snapshot fromReader = TakeSnapshot(read);
-  const Snapshot fromHandler = TakeSnapshot(handled);
-  Require(read.fault == handled.fault && SameNets(fromReader, fromHandler),
-          "the reader builds what its line handler builds from the lines as strings",
-          "fault " + std::to_string(read.fault) + " against " + std::to_string(handled.fault) +
-              "\nreader:\n" + Describe(fromReader) + "handler:\n" + Describe(fromHandler));
+  const Snapshot fromHandlers = TakeSnapshot(handled);
+  Require(result == literal && read.fault == handled.fault &&
+              SameNets(fromReader, fromHandlers) && SameEntries(fromReader, fromHandlers),
+          "the reader builds what its line handlers build from the lines as strings",
+          "result " + std::to_string(result) + " against " + std::to_string(literal) + ", fault " +
+              std::to_string(read.fault) + " against " + std::to_string(handled.fault) +
+              "\nreader:\n" + Describe(fromReader) + "handlers:\n" + Describe(fromHandlers));
 }
 
 }  // namespace vardelk::fuzz

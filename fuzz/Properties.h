@@ -76,8 +76,9 @@ void CheckSecondReading(Format format, const std::string& bytes);
 // another order.
 void CheckComparison(const std::string& first, const std::string& second);
 
-// For WRL: the reader builds the same nets, with the same fault, as its line
-// handler (netlist::stringWRL) given each line of the input as a string.
+// The reader builds the same nets and entries, with the same result and
+// fault, as the literal reading that hands each line of the input to the
+// format's line handlers as a string (ReadingByHandlers.h).
 void CheckLineHandlers(Format format, const std::string& bytes);
 
 // Everything a single-file target checks for one input.

@@ -1,10 +1,11 @@
 #include <cstring>
 
+#include "formats/Blanks.h"
 #include "formats/LineSource.h"
-#include "formats/StatementItems.h"
+#include "formats/NetlistFile.h"
+#include "formats/Statement.h"
 #include "formats/TextForms.h"
 #include "model/Netlist.h"
-#include "platform/ReplaceFile.h"
 #include "platform/TextIn.h"
 #include "support/Limits.h"
 
@@ -23,30 +24,10 @@ const unsigned char* FindByte(const unsigned char* from, const unsigned char* en
       std::memchr(from, c, static_cast<std::size_t>(end - from)));
 }
 
-// Sets namenet to the name text [from, to) of a statement. When the statement
-// ends on this line and nothing was gathered before it, nothing sees the name
-// before AddNet or AddComp removes its spaces, so they are left out at once.
-template <typename Items>
-void SetName(Items& items, const unsigned char* from, const unsigned char* to, bool endsHere) {
-  constexpr std::size_t kShortName = 256;
-  const auto count = static_cast<std::size_t>(to - from);
-  if (!endsHere || items.Length() != 0 || count > kShortName) {
-    items.AssignNameAsRead(from, static_cast<std::uint16_t>(count));
-    return;
-  }
-  unsigned char name[kShortName];
-  std::size_t kept = 0;
-  for (const unsigned char* c = from; c < to; ++c) {
-    if (*c != ' ') name[kept++] = *c;
-  }
-  items.AssignName(name, static_cast<std::uint16_t>(kept));
-}
-
 // Ends a statement with its last piece, piece[0, count): AddComp or AddNet,
-// on the piece itself when nothing was gathered before it. False, with the
-// fault set, when the statement is too long.
-template <typename Items>
-bool Complete(Items& items, const unsigned char* piece, std::uint16_t count, bool parts) {
+// on the piece where it stands when nothing was gathered before it. False,
+// with the fault set, when the statement is too long.
+bool Complete(Statement& items, const unsigned char* piece, std::uint16_t count, bool parts) {
   if (items.Length() != 0 || count + 1u > kMaxStringLength) {
     if (!items.Gather(piece, count)) return false;
     if (parts) {
@@ -68,8 +49,7 @@ bool Complete(Items& items, const unsigned char* piece, std::uint16_t count, boo
 // items ;", which may share a line or run over several. Each finished
 // statement goes to AddComp or AddNet. Returns how much of the line was
 // handled, from its front.
-template <typename Items>
-std::uint16_t HandleStatementLine(netlist& list, Items& items, const unsigned char* line,
+std::uint16_t HandleStatementLine(netlist& list, Statement& items, const unsigned char* line,
                                   std::uint16_t length, bool parts) {
   const unsigned char* const begin = line;
   const unsigned char* const end = begin + length;
@@ -83,7 +63,7 @@ std::uint16_t HandleStatementLine(netlist& list, Items& items, const unsigned ch
       const unsigned char* equals = FindByte(at, end, '=');
       if (equals == nullptr) break;
       semicolon = FindByte(equals + 1, end, ';');
-      SetName(items, at, equals, semicolon != nullptr);
+      items.AssignName(at, static_cast<std::uint16_t>(equals - at));
       at = equals + 1;
     } else {
       semicolon = FindByte(at, end, ';');
@@ -100,10 +80,13 @@ std::uint16_t HandleStatementLine(netlist& list, Items& items, const unsigned ch
   return static_cast<std::uint16_t>(at - begin);
 }
 
-// The handled part of x is cut from its front.
+// The handler is given a padded copy of x; the handled part of x is cut
+// from its front.
 void HandleStatementLine(netlist& list, TString& x, bool parts) {
-  NetlistItems items{list};
-  x.Delete(0, HandleStatementLine(list, items, x.string, x.leng, parts));
+  PaddedLine line(x);
+  Statement items(list);
+  x.Delete(0, HandleStatementLine(list, items, line.Text(), line.Length(), parts));
+  items.HandOver();
 }
 
 }  // namespace
@@ -122,12 +105,12 @@ std::int16_t netlist::ReadFromFileALT(const TString& filename) {
   return ReadFile(filename, [this](TextIn& in) { return ReadALT(in); });
 }
 
-// The lines are handled in the scanner's buffer and the items gathered in the
-// reader's, as stringALT and StringTabComp would handle them as strings.
+// The lines are handled where the scanner holds them, as stringALT and
+// StringTabComp handle them as strings.
 std::int16_t netlist::ReadALT(TextIn& in) {
   textsFromLines = Empty();
   std::int16_t bb = kBeforeKeywords;
-  ReaderItems items(*this);
+  Statement items(*this);
   LineSource lines(in, *this);
   unsigned char* line = nullptr;
   std::uint16_t length = 0;

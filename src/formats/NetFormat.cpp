@@ -1,9 +1,10 @@
 #include <cstring>
 
+#include "formats/Blanks.h"
 #include "formats/LineSource.h"
-#include "formats/StatementItems.h"
+#include "formats/NetlistFile.h"
+#include "formats/Statement.h"
 #include "model/Netlist.h"
-#include "platform/ReplaceFile.h"
 #include "platform/TextIn.h"
 #include "platform/TextOut.h"
 #include "support/Limits.h"
@@ -15,10 +16,10 @@ namespace {
 enum Block : std::int16_t { kOutside = 0, kComponentBlock = 1, kNetBlock = 2 };
 
 // The line states of a component block.
-enum ComponentLine : std::int16_t { kReferenceLine = 0, kTypeLine = 1, kSkipToEnd = 2 };
+enum ComponentLineState : std::int16_t { kReferenceLine = 0, kTypeLine = 1, kSkipToEnd = 2 };
 
 // The line states of a net block.
-enum NetLine : std::int16_t { kNetNameLine = 0, kNodeLines = 1 };
+enum NetLineState : std::int16_t { kNetNameLine = 0, kNodeLines = 1 };
 
 bool IsOneChar(const unsigned char* x, std::uint16_t n, unsigned char c) {
   return n == 1 && x[0] == c;
@@ -31,25 +32,8 @@ std::int16_t BlockOpenedBy(const unsigned char* line, std::uint16_t length) {
   return kOutside;
 }
 
-// Takes the next line when it is "[" or "(" alone, as it stands, and returns
-// the block it opens; kOutside, taking nothing, for any other line.
-std::int16_t TakeBlockOpening(LineSource& lines) {
-  if (lines.TakeLineOf('(')) return kNetBlock;
-  if (lines.TakeLineOf('[')) return kComponentBlock;
-  return kOutside;
-}
-
-// In a component block past its type line: takes the empty lines that come
-// next and then a "]" alone, which ends the block (true).
-bool TakeToComponentEnd(LineSource& lines) {
-  while (lines.TakeEmptyLine()) {
-  }
-  return lines.TakeLineOf(']');
-}
-
 // One line of a component block, x[0, n) with its spaces left out.
-template <typename Items>
-void ComponentLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t n) {
+void ComponentLine(netlist& list, Statement& items, const unsigned char* x, std::uint16_t n) {
   std::int16_t& mode = list.mode;
   if (mode != kReferenceLine && mode != kTypeLine && mode != kSkipToEnd) mode = kReferenceLine;
   switch (mode) {
@@ -78,8 +62,7 @@ void ComponentLine(netlist& list, Items& items, const unsigned char* x, std::uin
 }
 
 // A line of a net block after its name line, x[0, n) with its spaces left out.
-template <typename Items>
-void NodeLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t n) {
+void NodeLine(netlist& list, Statement& items, const unsigned char* x, std::uint16_t n) {
   if (IsOneChar(x, n, ')')) {
     items.AddNet();
     list.mode = kNetNameLine;
@@ -90,8 +73,7 @@ void NodeLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t
 }
 
 // One line of a net block, x[0, n) with its spaces left out.
-template <typename Items>
-void NetLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t n) {
+void NetLine(netlist& list, Statement& items, const unsigned char* x, std::uint16_t n) {
   std::int16_t& mode = list.mode;
   if (mode != kNetNameLine && mode != kNodeLines) mode = kNetNameLine;
   if (mode == kNodeLines) {
@@ -105,30 +87,16 @@ void NetLine(netlist& list, Items& items, const unsigned char* x, std::uint16_t 
   mode = kNodeLines;
 }
 
-// Reads the node lines of a net block up to the first that is not one pin,
-// which is handled as a node line: the lines of one pin each are gathered as
-// they come. False when the lines end first.
-bool ReadNodeLines(netlist& list, LineSource& lines, ReaderItems& items) {
-  static constexpr unsigned char kNetEnd[] = {')'};
-  const auto take = [&items](std::uint16_t count, std::uint16_t at) -> unsigned char* {
-    return items.GatherItem(items.Tail(), count, at) ? items.Tail() : nullptr;
-  };
-  for (;;) {
-    if (lines.TakeOnePinLines(items.Tail(), take)) {
-      NodeLine(list, items, kNetEnd, 1);
-      return true;
-    }
-    unsigned char* line = nullptr;
-    std::uint16_t length = 0;
-    bool item = false;
-    std::uint16_t separator = kNotFound;
-    if (!lines.NextPinLineAt(items.Tail(), &line, &length, &item, &separator)) return false;
-    if (!item || IsOneChar(line, length, ')')) {
-      NodeLine(list, items, line, length);
-      return true;
-    }
-    items.GatherItem(line, length, separator);
+// One line of a block, x[0, n) with its blanks left out; false when it ends
+// the block (the handler returns in its first state).
+bool BlockLine(netlist& list, Statement& items, std::int16_t block, const unsigned char* x,
+               std::uint16_t n) {
+  if (block == kComponentBlock) {
+    ComponentLine(list, items, x, n);
+  } else {
+    NetLine(list, items, x, n);
   }
+  return list.mode != 0;
 }
 
 void WriteEntry(TextOut& os, const CompName& entry) {
@@ -147,18 +115,23 @@ void WriteNet(TextOut& os, const circuit& net) {
 
 }  // namespace
 
+// Each handler is given a padded copy of the line without its blanks.
 void netlist::StrTabCompNET(TString& x) {
   textsFromLines = false;
   x.Remove(' ');
-  NetlistItems items{*this};
-  ComponentLine(*this, items, x.string, x.leng);
+  PaddedLine line(x);
+  Statement items(*this);
+  ComponentLine(*this, items, line.Text(), line.Length());
+  items.HandOver();
 }
 
 void netlist::stringNET(TString& x) {
   textsFromLines = false;
   x.Remove(' ');
-  NetlistItems items{*this};
-  NetLine(*this, items, x.string, x.leng);
+  PaddedLine line(x);
+  Statement items(*this);
+  NetLine(*this, items, line.Text(), line.Length());
+  items.HandOver();
 }
 
 std::int16_t netlist::ReadFromFileNET(const TString& filename) {
@@ -166,48 +139,24 @@ std::int16_t netlist::ReadFromFileNET(const TString& filename) {
   return ReadFile(filename, [this](TextIn& in) { return ReadNET(in); });
 }
 
-// The lines are handled as StrTabCompNET and stringNET would handle them as
-// strings; the items are gathered in the reader's buffer, where the node lines
-// of a net are prepared, and a node line that is one pin is handed over as
-// such.
+// The lines are handled where the scanner holds them, as StrTabCompNET and
+// stringNET handle them as strings: the line that opens a block as it is,
+// the lines of a block without their blanks.
 std::int16_t netlist::ReadNET(TextIn& in) {
   textsFromLines = Empty();
-  static_assert(LineSource::kCommonLine <= ReaderItems::kTailRoom, "a node line fits the tail");
   mode = 0;
-  std::int16_t rm = kOutside;
-  ReaderItems items(*this);
+  std::int16_t block = kOutside;
+  Statement items(*this);
   LineSource lines(in, *this);
   unsigned char* line = nullptr;
   std::uint16_t length = 0;
-  for (;;) {
-    if (rm == kOutside) {
-      // The line that opens a block is read as it is.
-      rm = TakeBlockOpening(lines);
-      if (rm == kOutside) {
-        if (!lines.Next(&line, &length)) break;
-        rm = BlockOpenedBy(line, length);
-      }
+  while (lines.Next(&line, &length)) {
+    if (block == kOutside) {
+      block = BlockOpenedBy(line, length);
       mode = 0;
-      continue;
+    } else if (!BlockLine(*this, items, block, line, RemoveBlanks(line, length))) {
+      block = kOutside;
     }
-    // The lines of a block are handled without their spaces.
-    if (rm == kComponentBlock && mode == kSkipToEnd && TakeToComponentEnd(lines)) {
-      mode = kReferenceLine;
-      rm = kOutside;
-      continue;
-    }
-    if (rm == kNetBlock && mode == kNodeLines) {
-      if (!ReadNodeLines(*this, lines, items)) break;
-    } else {
-      if (!lines.NextWithoutBlanks(&line, &length)) break;
-      if (rm == kComponentBlock) {
-        ComponentLine(*this, items, line, length);
-      } else {
-        NetLine(*this, items, line, length);
-      }
-    }
-    // A handler that returns in its first state has ended the block.
-    if (mode == 0) rm = kOutside;
   }
   items.HandOver();
   return ReadResult(in, *this);

@@ -1,6 +1,7 @@
 #include "model/Netlist.h"
 
 #include <cstring>
+#include <vector>
 
 #include "support/Limits.h"
 #include "support/SixteenBytes.h"
@@ -18,70 +19,6 @@ struct ItemSeparators {
 };
 constexpr ItemSeparators kItemSeparatorTable;
 
-// What a byte is to the items of a net: an item separator, a byte the pin
-// separator search must see, or neither (0).
-enum PinItemByte : unsigned char { kOtherByte = 0, kItemSeparator = 1, kPinCandidate = 2 };
-struct PinItemBytes {
-  unsigned char kind[256] = {};
-  constexpr PinItemBytes() : kind() {
-    for (int c = 0; c < 256; ++c) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (kItemSeparatorTable.is[byte]) {
-        kind[byte] = kItemSeparator;
-      } else if (PinSeparatorSearch::IsCandidate(byte)) {
-        kind[byte] = kPinCandidate;
-      }
-    }
-  }
-};
-constexpr PinItemBytes kPinItemBytes;
-
-// The length of the item at `start`, which is not an item separator, when it
-// ends within the 16 bytes from there, all of which are in the list; with its
-// PinSeparator (*separator, null for none). 0 when it goes on.
-std::uint16_t ShortItemAt(const unsigned char* start, const unsigned char** separator) {
-  const SixteenBytes bytes(start);
-  const std::uint32_t separators = bytes.Of(kItemSeparators);
-  if (separators == 0) return 0;
-  const int length = __builtin_ctz(separators);
-  const std::uint32_t inItem = PlacesBelow(length);
-  const int found = PinSeparatorSearch::FoundIn(bytes, inItem);
-  *separator = found >= 0 ? start + found : nullptr;
-  return static_cast<std::uint16_t>(length);
-}
-
-// The length of the item at `start` (0 at `end`), which is not an item
-// separator and stands in the last sixteen bytes of a text that ends at `end`
-// and has sixteen bytes at least, found from those sixteen bytes: every item
-// there ends there. With its PinSeparator (*separator, null for none).
-[[gnu::always_inline]] inline std::uint16_t LastItemAt(const unsigned char* start,
-                                                       const unsigned char* end,
-                                                       const unsigned char** separator) {
-  const unsigned char* const base = end - SixteenBytes::kCount;
-  const SixteenBytes bytes(base);
-  const std::uint32_t stops = bytes.Of(kItemSeparators) | ~PlacesBelow(SixteenBytes::kCount);
-  const std::uint32_t fromStart = ~std::uint32_t{0} << (start - base);
-  const int last = __builtin_ctz(stops & fromStart);
-  const int found = PinSeparatorSearch::FoundIn(bytes, PlacesBelow(last) & fromStart);
-  *separator = found >= 0 ? base + found : nullptr;
-  return static_cast<std::uint16_t>(base + last - start);
-}
-
-// The same for an item anywhere in the text, found byte by byte.
-std::uint16_t ItemByteByByte(const unsigned char* start, const unsigned char* end,
-                             const unsigned char** separator) {
-  PinSeparatorSearch search;
-  const unsigned char* at = start;
-  for (; at < end; ++at) {
-    const unsigned char kind = kPinItemBytes.kind[*at];
-    if (kind == kOtherByte) continue;
-    if (kind == kItemSeparator) break;
-    search.See(at);
-  }
-  *separator = search.Found();
-  return static_cast<std::uint16_t>(at - start);
-}
-
 // Copies a text of count bytes to a block of count + 1 and writes its zero
 // byte.
 void CopyText(unsigned char* to, const unsigned char* from, std::uint16_t count) {
@@ -89,46 +26,83 @@ void CopyText(unsigned char* to, const unsigned char* from, std::uint16_t count)
   to[count] = 0;
 }
 
+// The stops of an item among the sixteen bytes at a block, of which `left`
+// are the text's: its separators, and every place past the text. A block in
+// which the item goes on has none but the places from 16 on.
+std::uint32_t ItemStops(const SixteenBytes& bytes, std::size_t left) {
+  constexpr int kCount = SixteenBytes::kCount;
+  return bytes.Of(kItemSeparators) | ~PlacesBelow(left < kCount ? static_cast<int>(left) : kCount);
+}
+
+// The place of `at` from `start`, kNotFound for null.
+std::uint16_t PlaceFrom(const unsigned char* start, const unsigned char* at) {
+  return at != nullptr ? static_cast<std::uint16_t>(at - start) : kNotFound;
+}
+
+// ItemAt for an item that goes on past the sixteen bytes from its start,
+// whose first "/" and "-" among them are `slash` and `dash` (null for none).
+[[gnu::noinline]] std::uint16_t LongItemAt(const unsigned char* start, const unsigned char* end,
+                                           const unsigned char* slash, const unsigned char* dash,
+                                           std::uint16_t* separator) {
+  for (const unsigned char* block = start + SixteenBytes::kCount;; block += SixteenBytes::kCount) {
+    const SixteenBytes bytes(block);
+    const int stop = __builtin_ctz(ItemStops(bytes, static_cast<std::size_t>(end - block)));
+    const std::uint32_t inItem = PlacesBelow(stop);
+    const std::uint32_t slashes = bytes.Of(PinSeparatorSearch::kSlash) & inItem;
+    const std::uint32_t dashes = bytes.Of(PinSeparatorSearch::kDash) & inItem;
+    if (slash == nullptr && slashes != 0) slash = block + __builtin_ctz(slashes);
+    if (dash == nullptr && dashes != 0) dash = block + __builtin_ctz(dashes);
+    if (stop < SixteenBytes::kCount) {
+      *separator = PlaceFrom(start, slash != nullptr ? slash : dash);
+      return static_cast<std::uint16_t>(block + stop - start);
+    }
+  }
+}
+
+// The item at `start`, which is not an item separator, up to the first one
+// or to `end`, looked at sixteen bytes at a time into the text's pad; with
+// the place of its PinSeparator (*separator, kNotFound for none).
+[[gnu::always_inline]] inline std::uint16_t ItemAt(const unsigned char* start,
+                                                   const unsigned char* end,
+                                                   std::uint16_t* separator) {
+  const SixteenBytes bytes(start);
+  const int stop = __builtin_ctz(ItemStops(bytes, static_cast<std::size_t>(end - start)));
+  if (stop < SixteenBytes::kCount) {
+    const int found = PinSeparatorSearch::FoundIn(bytes, PlacesBelow(stop));
+    *separator = found >= 0 ? static_cast<std::uint16_t>(found) : kNotFound;
+    return static_cast<std::uint16_t>(stop);
+  }
+  const std::uint32_t slashes = bytes.Of(PinSeparatorSearch::kSlash);
+  const std::uint32_t dashes = bytes.Of(PinSeparatorSearch::kDash);
+  return LongItemAt(start, end, slashes != 0 ? start + __builtin_ctz(slashes) : nullptr,
+                    dashes != 0 ? start + __builtin_ctz(dashes) : nullptr, separator);
+}
+
 // Calls take(start, length, separator) for each maximal non-empty run of
-// s[0, n) that holds no space, comma or semicolon, in order, with the run's
-// PinSeparator found in the same pass; stops early when take returns false.
-// An item that ends within sixteen bytes of its start is found at once, and
-// so is every item of the text's last sixteen bytes (from the same sixteen,
-// as near the end the sixteen from an item's start would pass the end); only
-// a longer item, or one of a text of fewer than sixteen bytes, is walked byte
-// by byte.
+// s[0, n) that holds no space, comma or semicolon, in order, with the place
+// of the run's PinSeparator (kNotFound for none); stops early when take
+// returns false. The text has its pad.
 template <typename Take>
 void ForEachPinItem(const unsigned char* s, std::uint16_t n, Take take) {
   const unsigned char* at = s;
   const unsigned char* const end = s + n;
-  while (at < end) {
+  for (;;) {
     while (at < end && kItemSeparatorTable.is[*at]) ++at;
-    const unsigned char* const start = at;
-    const unsigned char* separator = nullptr;
-    if (end - start >= SixteenBytes::kCount) {
-      const std::uint16_t length = ShortItemAt(start, &separator);
-      if (length > 0) {
-        // The byte after the item is a separator.
-        at = start + length + 1;
-        if (!take(start, length, separator)) return;
-        continue;
-      }
-    }
-    const std::uint16_t length = end - start < SixteenBytes::kCount && n >= SixteenBytes::kCount
-                                     ? LastItemAt(start, end, &separator)
-                                     : ItemByteByByte(start, end, &separator);
-    at = start + length;
-    if (length > 0 && !take(start, length, separator)) return;
+    if (at >= end) return;
+    std::uint16_t separator = kNotFound;
+    const std::uint16_t length = ItemAt(at, end, &separator);
+    if (!take(at, length, separator)) return;
+    // The item ends at the text's end or at a separator, passed at once.
+    at += length + std::size_t{1};
   }
 }
 
 // The same for items that are not pins: take(start, length).
 template <typename Take>
 void ForEachItem(const unsigned char* s, std::uint16_t n, Take take) {
-  ForEachPinItem(s, n,
-                 [&take](const unsigned char* start, std::uint16_t length, const unsigned char*) {
-                   return take(start, length);
-                 });
+  ForEachPinItem(s, n, [&take](const unsigned char* start, std::uint16_t length, std::uint16_t) {
+    return take(start, length);
+  });
 }
 
 }  // namespace
@@ -176,14 +150,25 @@ bool netlist::Gather(const unsigned char* text, std::uint16_t count) {
   return true;
 }
 
+namespace {
+
+// A copy of onenet's text with a pad past it.
+std::vector<unsigned char> PaddedItems(const TString& onenet) {
+  std::vector<unsigned char> items(onenet.string, onenet.string + onenet.leng);
+  items.resize(items.size() + kTextPad);
+  return items;
+}
+
+}  // namespace
+
 std::int16_t netlist::AddNet() {
-  AddNetOf(onenet.string, onenet.leng);
+  AddNetOf(PaddedItems(onenet).data(), onenet.leng);
   onenet.ClrStr();
   return 0;
 }
 
 std::int16_t netlist::AddComp() {
-  AddCompOf(onenet.string, onenet.leng);
+  AddCompOf(PaddedItems(onenet).data(), onenet.leng);
   onenet.ClrStr();
   return 0;
 }
@@ -244,24 +229,7 @@ std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) 
 
 std::int16_t netlist::AddNetOf(const unsigned char* name, std::uint16_t nameLength,
                                const unsigned char* items, std::uint16_t count) {
-  AddNetNamed(*this, name, nameLength, [&](auto take) {
-    ForEachPinItem(
-        items, count,
-        [&take](const unsigned char* token, std::uint16_t length, const unsigned char* separator) {
-          return take(token, length, SeparatorPlace(token, separator));
-        });
-  });
-  return 0;
-}
-
-std::int16_t netlist::AddNetOfFound(const unsigned char* name, std::uint16_t nameLength,
-                                    const unsigned char* items, const PinItem* found,
-                                    std::size_t foundCount) {
-  AddNetNamed(*this, name, nameLength, [&](auto take) {
-    for (const PinItem* item = found; item != found + foundCount; ++item) {
-      if (!take(items + item->start, item->length, item->separator)) return;
-    }
-  });
+  AddNetNamed(*this, name, nameLength, [&](auto take) { ForEachPinItem(items, count, take); });
   return 0;
 }
 

@@ -44,15 +44,6 @@ constexpr bool IsItemSeparator(unsigned char c) {
   return false;
 }
 
-// One item of a statement's item list that a reader has already found: where
-// it starts in the list and how long it is, and where its PinSeparator is,
-// from its start (kNotFound when it has none).
-struct PinItem {
-  std::uint16_t start;
-  std::uint16_t length;
-  std::uint16_t separator;
-};
-
 // One netlist in memory: its nets and component entries in file order, and the
 // state its line handlers share while a reader fills it. The records, their
 // list nodes and their texts are carved from the netlist's own store, which
@@ -92,9 +83,9 @@ class netlist {
   // Turn the statement in namenet and onenet into records.
   std::int16_t AddNet();
   std::int16_t AddComp();
-  // The same for a statement whose item list is items[0, count) while onenet
-  // is empty: the records of gathering that piece and calling AddNet or
-  // AddComp, without the copy.
+  // The same for a statement whose item list is items[0, count), which has
+  // a pad (see kTextPad), while onenet is empty: the records of gathering that piece and calling
+  // AddNet or AddComp, without the copy.
   std::int16_t AddNetOf(const unsigned char* items, std::uint16_t count);
   std::int16_t AddCompOf(const unsigned char* items, std::uint16_t count);
   // The same two for the name name[0, nameLength), which has no blanks, in
@@ -103,11 +94,6 @@ class netlist {
                         const unsigned char* items, std::uint16_t count);
   std::int16_t AddCompOf(const unsigned char* name, std::uint16_t nameLength,
                          const unsigned char* items, std::uint16_t count);
-  // The same for a list whose items are exactly found[0, foundCount), in
-  // order.
-  std::int16_t AddNetOfFound(const unsigned char* name, std::uint16_t nameLength,
-                             const unsigned char* items, const PinItem* found,
-                             std::size_t foundCount);
 
   std::int16_t ReadFromFileALT(const TString& filename);
   std::int16_t WriteToFileALT(const TString& filename);

@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+#include "support/SixteenBytes.h"
+
 namespace vardelk {
 
 LineScanner::LineScanner(TextIn& in)
-    : in_(in), memory_(new unsigned char[kFront + kWindow]), bytes_(memory_.get() + kFront) {}
+    : in_(in), memory_(new unsigned char[kFront + kWindow]), bytes_(memory_.get() + kFront) {
+  std::memset(bytes_, 0, kTextPad);
+}
 
 // The stream's blocks are cleaned where they are read, at the end of what is
 // held. A block that lies kIntoLag bytes further on has what is held moved up
@@ -36,43 +40,14 @@ void LineScanner::Refill() {
     size_ += got;
     if (feed) break;
   }
+  std::memset(bytes_ + size_, 0, kTextPad);
 }
-
-namespace {
-
-// How much of text[0, size) comes before its first zero byte.
-std::size_t TextBeforeZero(const unsigned char* text, std::size_t size) {
-  constexpr std::size_t kShort = 16;
-  if (size < kShort) {
-    for (std::size_t i = 0; i < size; ++i) {
-      if (text[i] == 0) return i;
-    }
-    return size;
-  }
-  const void* zero = std::memchr(text, 0, size);
-  return zero != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - text)
-                         : size;
-}
-
-}  // namespace
 
 // Chunk by chunk, as the line input takes them: up to kChunk characters, or
 // up to and including a line feed. The chunks of one line lie one after the
 // other, since every chunk but the last is whole.
-bool LineScanner::Next(unsigned char** line, std::uint16_t* length) {
-  if (done_) return false;
+bool LineScanner::NextByChunks(unsigned char** line, std::uint16_t* length) {
   const std::size_t held = size_ - at_;
-  // The common line: its line feed in its first chunk, which is then its only one.
-  unsigned char* const first = bytes_ + at_;
-  const auto* end =
-      static_cast<unsigned char*>(std::memchr(first, '\n', held < kChunk ? held : kChunk));
-  if (end != nullptr) {
-    const auto text = static_cast<std::size_t>(end - first);
-    at_ += text + 1;
-    *line = first;
-    *length = static_cast<std::uint16_t>(TextBeforeZero(first, text));
-    return true;
-  }
   if (!ended_ && held < kLongestNeed &&
       (held == 0 || std::memchr(bytes_ + at_, '\n', held) == nullptr)) {
     Refill();

@@ -6,6 +6,7 @@
 
 #include "platform/TextIn.h"
 #include "support/Limits.h"
+#include "support/SixteenBytes.h"
 
 namespace vardelk {
 
@@ -25,28 +26,19 @@ class LineScanner {
   // The next line, writable until the next call, without its line feed;
   // false when there is none (the stream's state then tells why, as after
   // operator>>).
-  bool Next(unsigned char** line, std::uint16_t* length);
+  bool Next(unsigned char** line, std::uint16_t* length) {
+    if (done_) return false;
+    return NextInFirstChunk(line, length) || NextByChunks(line, length);
+  }
 
   // The most a line's first chunk can hold.
   static constexpr std::size_t kChunk = 255;
-  // For a reader that looks for the end of the next line itself: points *text
-  // at the characters held from the start of the next line, up to the end of
-  // its first chunk, and returns how many they are (0 once the lines have
-  // ended, and whenever the scanner must read on to know more). When a line
-  // feed is among them and no zero byte comes before it, the line is exactly
-  // the characters before it, and Skip takes it with its line feed; for any
-  // other line, Next must be used.
-  std::size_t Ahead(const unsigned char** text) const {
-    *text = bytes_ + at_;
-    return HeldAhead();
-  }
-  // The same, the characters writable: a reader may prepare the line where
-  // it stands before it Skips it.
-  std::size_t Ahead(unsigned char** text) {
-    *text = bytes_ + at_;
-    return HeldAhead();
-  }
-  void Skip(std::size_t count) { at_ += count; }
+  // A line handed out is followed by its line feed or by a zero byte, and
+  // has a pad (kTextPad bytes past its end): the lines after it, or zero
+  // bytes where the characters held end. So a reader may look at a line
+  // sixteen bytes at a time up to its end, with no case for its last bytes.
+  // It may write the pad too, as long as each byte keeps its meaning to the
+  // lines after it (upper-casing them, say, which every line is given).
 
  private:
   // What a line may need ahead of its start: past this, it is overlong.
@@ -55,25 +47,44 @@ class LineScanner {
   // block is taken in while fewer than kLongestNeed are held.
   static constexpr std::size_t kFront = TextIn::kIntoFront;
   static constexpr std::size_t kWindow = TextIn::kIntoLag + kLongestNeed + TextIn::kIntoRoom;
+  static_assert(kTextPad <= TextIn::kIntoRoom - TextIn::kIntoLag - TextIn::kBlockSize,
+                "the pad lies within the room of a block's read");
 
-  std::size_t HeldAhead() const {
-    const std::size_t held = size_ - at_;
-    return held < kChunk ? held : kChunk;
+  // The line at the start of what is held when its line feed is in its
+  // first chunk with no zero byte before it, as most lines are; false for
+  // any other. Sixteen bytes are looked at a time: the pad ends what is held
+  // with a zero byte.
+  bool NextInFirstChunk(unsigned char** line, std::uint16_t* length) {
+    static constexpr unsigned char kEnds[] = {'\n', 0};
+    unsigned char* const first = bytes_ + at_;
+    for (std::size_t i = 0; i < kChunk; i += SixteenBytes::kCount) {
+      const std::uint32_t ends = SixteenBytes(first + i).Of(kEnds);
+      if (ends == 0) continue;
+      const std::size_t end = i + static_cast<std::size_t>(__builtin_ctz(ends));
+      if (end >= kChunk || first[end] != '\n') return false;
+      at_ += end + 1;
+      *line = first;
+      *length = static_cast<std::uint16_t>(end);
+      return true;
+    }
+    return false;
   }
+  // Any line, chunk by chunk; kept out of line, for the lines it is for.
+  [[gnu::noinline]] bool NextByChunks(unsigned char** line, std::uint16_t* length);
   // Ends the lines: nothing more is held.
   void End() {
     done_ = true;
     size_ = at_;
   }
   // Moves what is left to the front and reads until a line feed is there,
-  // kLongestNeed characters are, or the stream has ended.
+  // kLongestNeed characters are, or the stream has ended; the pad follows.
   void Refill();
 
   TextIn& in_;
   std::unique_ptr<unsigned char[]> memory_;  // not cleared: only what is read is touched
   unsigned char* bytes_;                     // the window, kFront bytes into memory_
   std::size_t at_ = 0;                       // the start of the next line
-  std::size_t size_ = 0;                     // the characters held
+  std::size_t size_ = 0;                     // the characters held, then kTextPad zero bytes
   bool ended_ = false;                       // the stream has none left
   bool done_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -90,6 +91,11 @@ class SixteenBytes {
   unsigned char bytes_[kCount];
 #endif
 };
+
+// A text's pad: the bytes past its end that a look at it sixteen bytes at a
+// time may read (and, where its owner says so, write). The texts that the
+// readers and the model look at that way have one.
+constexpr std::size_t kTextPad = SixteenBytes::kCount;
 
 // The places below `count` of a mask of places (count at most 31).
 constexpr std::uint32_t PlacesBelow(int count) { return (std::uint32_t{1} << count) - 1; }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/LineSource.h"
+#include "formats/ReadingByHandlers.h"
 #include "formats/TextForms.h"
 #include "helpers/FileText.h"
 #include "helpers/ModelText.h"
@@ -117,29 +117,6 @@ TEST(AltReaderTest, ALineLongerThanAStringIsAReadFailure) {
   EXPECT_EQ(fits.Items.GetCount(), 1);
 }
 
-// The reader scans its lines in place; this is the same reading done line by
-// line through the line handlers, as strings.
-void ReadAltByHandlers(netlist& list, const std::string& text) {
-  TextIn in;
-  in.OpenMemory(text);
-  int section = 0;
-  TString line;
-  while (list.fault == kNoFault && in >> line) {
-    PrepareLine(line);
-    if (section == 2) {
-      list.stringALT(line);
-    } else if (IsKeywordLine(line, "NETS")) {
-      list.mode = 0;
-      section = 2;
-    } else if (section == 1) {
-      list.StringTabComp(line);
-    } else if (IsKeywordLine(line, "PARTS")) {
-      list.mode = 0;
-      section = 1;
-    }
-  }
-}
-
 TEST(AltReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
   const char* const pieces[] = {"PARTS",
                                 "NETS",
@@ -157,7 +134,8 @@ TEST(AltReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
                                 "=",
                                 "; ;",
                                 "% N3 = K/9;"};
-  testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadAltText, ReadAltByHandlers);
+  testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadAltText,
+                                                  testing::ByHandlers<ReadAltByHandlers>);
 }
 
 // A zero byte ends the text of its chunk wherever it stands, in a line that
@@ -168,7 +146,7 @@ TEST(AltReaderTest, ZeroBytesInLines) {
     std::string line = "NET1 = U1/1, u2/2, U3/3, U4/4, U5/5, U6/6;"s;
     line[at] = 0;
     testing::ExpectTheSameAsByHandlers("PARTS\nNETS\n" + line + "\nN2 = A/1 B/2;\n", ReadAltText,
-                                       ReadAltByHandlers);
+                                       testing::ByHandlers<ReadAltByHandlers>);
   }
 }
 

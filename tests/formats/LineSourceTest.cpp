@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/Blanks.h"
 #include "formats/LineSource.h"
 #include "model/Netlist.h"
 #include "platform/TextIn.h"
+#include "support/SixteenBytes.h"
 #include "support/TString.h"
 
 namespace vardelk {
@@ -35,94 +37,85 @@ TEST(LineSourceTest, BlanksAsTheStringOperationsHaveThem) {
     const std::string line = RandomBlankLine(random);
     TString collapsed(line.c_str());
     collapsed.RemoveSeriesChar(' ');
-    std::string bytes = line;
+    // With the pad that a line has past it.
+    std::string bytes = line + std::string(kTextPad, '\0');
     auto* text = reinterpret_cast<unsigned char*>(bytes.data());
-    const auto length = static_cast<std::uint16_t>(bytes.size());
+    const auto length = static_cast<std::uint16_t>(line.size());
     EXPECT_EQ(bytes.substr(0, CollapseBlanks(text, length)), collapsed.GetBuffer()) << line;
 
     TString removed(line.c_str());
     removed.Remove(' ');
-    bytes = line;
+    bytes = line + std::string(kTextPad, '\0');
     text = reinterpret_cast<unsigned char*>(bytes.data());
     EXPECT_EQ(bytes.substr(0, RemoveBlanks(text, length)), removed.GetBuffer()) << line;
   }
 }
 
-// Each line with the bytes that may be read past it: its line feed (or the
-// "%" of its comment) and the text after it, or nothing past a line taken
-// the scanner's way.
-TEST(LineSourceTest, TheBytesReadablePastALine) {
-  const std::string text = "ab cd\n" + std::string(300, 'L') + "\nE % note\n\nlast";
-  TextIn in;
-  in.OpenMemory(text);
-  netlist list;
-  LineSource lines(in, list);
-  std::vector<std::string> seen;
-  unsigned char* line = nullptr;
-  std::uint16_t length = 0;
-  std::size_t readable = 0;
-  LineMarks marks;
-  while (lines.NextMarked(&line, &length, &readable, &marks)) {
-    const std::string kept(reinterpret_cast<const char*>(line), length);
-    seen.push_back(kept);
-    ASSERT_GE(readable, length) << kept;
-    const std::size_t at = text.find(kept == "E " ? std::string("E %") : kept + "\n");
-    if (readable > length) {
-      ASSERT_NE(at, std::string::npos) << kept;
-      // Past the line the bytes are the text's, with letters upper-cased.
-      for (std::size_t i = length; i < readable; ++i) {
-        ASSERT_EQ(line[i], static_cast<unsigned char>(std::toupper(text[at + i]))) << kept << i;
-      }
-    }
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"AB CD", std::string(300, 'L'), "E ", "", "LAST"}));
-}
-
-std::uint64_t PlacesOf(const std::string& line, const char* bytes) {
-  std::uint64_t places = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (std::strchr(bytes, line[i]) != nullptr) places |= std::uint64_t{1} << i;
-  }
-  return places;
-}
-
-// The marks of each line as its bytes show them, for a line that ends within
-// the marked characters while as many are held; none for any other.
-TEST(LineSourceTest, TheMarksOfALine) {
-  std::mt19937 random(3);
-  static const char kBytes[] = " -/,;a%\0";
+// Random texts of every kind of line: comments, zero bytes, carriage
+// returns, lower case, lines longer than a chunk and than a block of the
+// stream, a last line without line feed.
+std::string RandomText(std::mt19937& random) {
+  static const char* const kPieces[] = {"ab cd", "% note", "E % x", "",      "u1-14",
+                                        "x\r",   "a\0b",   "%",     "  z  ", "n/1"};
   std::string text;
-  for (int i = 0; i < 400; ++i) {
-    const std::size_t length = random() % 90;
-    for (std::size_t k = 0; k < length; ++k) {
-      text += random() % 3 == 0 ? kBytes[random() % 8] : static_cast<char>('A' + random() % 4);
+  const int lines = static_cast<int>(random() % 30);
+  for (int i = 0; i < lines; ++i) {
+    const std::uint32_t kind = random() % 12;
+    if (kind < 10) {
+      text += kPieces[kind];
+    } else {
+      text.append(random() % 700, kind == 10 ? 'q' : ' ');
+      if (random() % 2 == 0) text += "%Q";
     }
-    text += "\n";
+    if (i + 1 < lines || random() % 2 == 0) text += "\n";
   }
+  return text;
+}
+
+// The lines are those of the literal reading, each prepared as PrepareLine
+// prepares a string; each is followed by its line feed, a zero byte or the
+// "%" of its comment, and by its pad, which a memory checker sees read.
+TEST(LineSourceTest, TheLinesOfTheLiteralReadingWithTheirPads) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 500; ++round) {
+    const std::string text = RandomText(random);
+    std::vector<std::string> expected;
+    TextIn literal;
+    literal.OpenMemory(text);
+    TString line;
+    while (literal >> line) {
+      PrepareLine(line);
+      expected.emplace_back(line.GetBuffer(), line.Length());
+    }
+    TextIn in;
+    in.OpenMemory(text);
+    netlist list;
+    LineSource lines(in, list);
+    std::vector<std::string> seen;
+    unsigned char* at = nullptr;
+    std::uint16_t length = 0;
+    while (lines.Next(&at, &length)) {
+      seen.emplace_back(reinterpret_cast<const char*>(at), length);
+      const unsigned char after = at[length];
+      EXPECT_TRUE(after == '\n' || after == 0 || after == '%') << text;
+      volatile unsigned char last = at[length + kTextPad - 1];
+      (void)last;
+    }
+    EXPECT_EQ(seen, expected) << text;
+  }
+}
+
+// A limit met by the netlist ends the lines.
+TEST(LineSourceTest, AFaultEndsTheLines) {
   TextIn in;
-  in.OpenMemory(text);
+  in.OpenMemory("A\nB\n");
   netlist list;
   LineSource lines(in, list);
-  unsigned char* line = nullptr;
+  unsigned char* at = nullptr;
   std::uint16_t length = 0;
-  std::size_t readable = 0;
-  LineMarks marks;
-  std::size_t wide = 0;
-  std::size_t at = 0;
-  while (lines.NextMarked(&line, &length, &readable, &marks)) {
-    const std::string raw = text.substr(at, text.find('\n', at) - at);
-    at += raw.size() + 1;
-    const std::string kept(reinterpret_cast<const char*>(line), length);
-    if (!marks.wide) continue;
-    ++wide;
-    ASSERT_EQ(raw.find('\0'), std::string::npos) << raw;
-    ASSERT_LE(std::min(raw.find('%'), raw.size()), std::size_t{63}) << raw;
-    EXPECT_EQ(marks.blanks, PlacesOf(kept, " ")) << raw;
-    EXPECT_EQ(marks.dashes, PlacesOf(kept, "-")) << raw;
-    EXPECT_EQ(marks.unusual, PlacesOf(kept, "/,;")) << raw;
-  }
-  EXPECT_EQ(at, text.size());
-  EXPECT_GT(wide, 100u);
+  ASSERT_TRUE(lines.Next(&at, &length));
+  list.fault = kTooManyNets;
+  EXPECT_FALSE(lines.Next(&at, &length));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/ReadingByHandlers.h"
 #include "helpers/FileText.h"
 #include "helpers/ModelText.h"
 #include "helpers/ScratchFile.h"
@@ -296,30 +297,6 @@ TEST_F(NetFileTest, FilesThatCannotBeOpened) {
   EXPECT_EQ(list.mode, 0);
 }
 
-// The reader scans its lines in place; this is the same reading done line by
-// line through the line handlers, as strings.
-void ReadNetByHandlers(netlist& list, const std::string& text) {
-  TextIn in;
-  in.OpenMemory(text);
-  list.mode = 0;
-  int block = 0;
-  TString line;
-  while (list.fault == kNoFault && in >> line) {
-    PrepareLine(line);
-    if (block == 0) {
-      block = line == "[" ? 1 : line == "(" ? 2 : 0;
-      list.mode = 0;
-      continue;
-    }
-    if (block == 1) {
-      list.StrTabCompNET(line);
-    } else {
-      list.stringNET(line);
-    }
-    if (list.mode == 0) block = 0;
-  }
-}
-
 TEST(NetReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
   // Node lines with carriage returns, tabs, comments and a line longer than
   // a chunk, which the reader takes another way than the common ones, and
@@ -330,7 +307,8 @@ TEST(NetReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
       "U1-2", " u3 - 4 ", "% note", "N1 % x", "C1-1 C2",  "( ",        " ] ",         "NET 5",
       "A-1",  "B/2",      "U5-6\r", "a\tb-1", "R7 -\r 8", "r9-%1",     kLong.c_str(), "A/B-C",
       "-5",   "U9-",      "/",      ",",      ";X",       "U1-2,U3-4", "J1/A-3;"};
-  testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadNetText, ReadNetByHandlers);
+  testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadNetText,
+                                                  testing::ByHandlers<ReadNetByHandlers>);
 }
 
 // Short lines are prepared sixteen bytes at a time: every byte value (but the
@@ -345,7 +323,7 @@ TEST(NetReaderTest, EveryByteInShortLines) {
     text += "(\nN" + b + "\n" + b + "U1-2\nU" + b + "/3\nA-" + b + "\nB-C/" + b + "\n";
     text += "A" + b + "/-1\n" + std::string(13, 'x') + b + "\n)\n";
   }
-  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, testing::ByHandlers<ReadNetByHandlers>);
 }
 
 // A net whose node lines are one pin each but one, which holds two pins
@@ -356,7 +334,7 @@ TEST(NetReaderTest, OneLineOfTwoPinsAmongLinesOfOne) {
     for (std::size_t length = 0; length < 20; ++length) {
       const std::string pin = "U" + std::string(length, '7') + "-2";
       const std::string text = "(\nN1\nU1-2\n" + pin + middle + "u3-4\n" + pin + "\nu5/6\n)\n";
-      testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+      testing::ExpectTheSameAsByHandlers(text, ReadNetText, testing::ByHandlers<ReadNetByHandlers>);
     }
   }
 }
@@ -380,7 +358,7 @@ TEST(NetReaderTest, RunsOfOnePinLinesAcrossChunksAndBlocks) {
     }
     text += ")\n";
   }
-  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, testing::ByHandlers<ReadNetByHandlers>);
 }
 
 // Reference, type and net-name lines of every length up to past two sixteen
@@ -396,7 +374,7 @@ TEST(NetReaderTest, BlockLinesOfEveryLengthAroundSixteenBytes) {
       }
     }
   }
-  testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+  testing::ExpectTheSameAsByHandlers(text, ReadNetText, testing::ByHandlers<ReadNetByHandlers>);
 }
 
 // After its type line a component block ends at "]" alone: lines that come
@@ -408,7 +386,7 @@ TEST(NetReaderTest, TheLinesThatEndAComponentBlockOrNot) {
     for (const char* second : kLines) {
       const std::string text = std::string("[\nR1\nT1\n") + first + "\n" + second +
                                "\n[\nR2\nT2\n]\n(\nN\nR1-1\nR2-1\n)\n";
-      testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+      testing::ExpectTheSameAsByHandlers(text, ReadNetText, testing::ByHandlers<ReadNetByHandlers>);
     }
   }
 }
@@ -426,7 +404,7 @@ TEST(NetReaderTest, RandomBytesOfASmallAlphabet) {
       text += r < 12 ? '\n' : r < 16 ? '\r' : r < 26 ? '-' : r < 80 ? kPin[r % 7] : kOthers[r % 11];
     }
     if (round % 10 == 0) text.insert(rng() % (text.size() + 1), "\x1A");
-    testing::ExpectTheSameAsByHandlers(text, ReadNetText, ReadNetByHandlers);
+    testing::ExpectTheSameAsByHandlers(text, ReadNetText, testing::ByHandlers<ReadNetByHandlers>);
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -437,7 +415,7 @@ TEST(NetReaderTest, ZeroBytesInNodeLines) {
   for (const std::string& node : {"U1-2\0junk"s, "\0U1-2"s, "U1\0%-2"s, "U1-2%\0x"s,
                                   "U1-" + std::string(260, '3') + "\0x"s}) {
     testing::ExpectTheSameAsByHandlers("(\nN1\n" + node + "\nU3-4\nU5-6\n)\n", ReadNetText,
-                                       ReadNetByHandlers);
+                                       testing::ByHandlers<ReadNetByHandlers>);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/ReadingByHandlers.h"
 #include "helpers/ModelText.h"
 #include "helpers/ScratchDir.h"
 #include "model/Netlist.h"
@@ -24,20 +25,6 @@ int ReadWrlText(netlist& list, const std::string& text) {
   TextIn in;
   in.OpenMemory(text);
   return list.ReadWRL(in);
-}
-
-// The reader scans its lines in place; this is the same reading done line by
-// line through the line handler, as strings.
-void ReadWrlByHandler(netlist& list, const std::string& text) {
-  TextIn in;
-  in.OpenMemory(text);
-  list.mode = 0;
-  TString line;
-  while (list.fault == kNoFault && in >> line) {
-    PrepareLine(line);
-    list.stringWRL(line);
-  }
-  if (list.fault == kNoFault && list.mode == 1) list.AddNet();
 }
 
 struct ReadCase {
@@ -117,7 +104,8 @@ TEST(WrlReaderTest, TheReaderLeavesWhatTheLineHandlerLeaves) {
   const char* const pieces[] = {"N1 U1-1 U2-2", "      U3-3  U4-4", "NET2", "  ",     "",
                                 " .X A-1 B-2",  ".Y  C-1",          "ab",   "% c",    "N3 % D-1",
                                 "    Z",        "LONGNAME A-1",     "u5-5", "       "};
-  testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadWrlText, ReadWrlByHandler);
+  testing::ExpectTheSameAsByHandlersOnRandomTexts(pieces, ReadWrlText,
+                                                  testing::ByHandlers<ReadWrlByHandlers>);
 }
 
 // The reader finds the items of most lines as it gathers their words; every
@@ -167,7 +155,7 @@ TEST(WrlReaderTest, LinesWhoseItemsAreFoundAsTheyAreGathered) {
     for (const std::string& text :
          {"N0 X-1\n" + line + "\n", "N0 X-1\n" + line, "N0 X-1\n" + line + "\n       Y-2\nN9 Z-3\n",
           line + "\n       Y-2\n", line}) {
-      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, ReadWrlByHandler);
+      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, testing::ByHandlers<ReadWrlByHandlers>);
     }
   }
 }
@@ -197,7 +185,7 @@ TEST(WrlReaderTest, RandomLinesLeaveWhatTheLineHandlerLeaves) {
     const int count = 1 + static_cast<int>(random() % 12);
     for (int i = 0; i < count; ++i) text += RandomWrlLine(random) + "\n";
     if (random() % 2 == 0) text.pop_back();
-    testing::ExpectTheSameAsByHandlers(text, ReadWrlText, ReadWrlByHandler);
+    testing::ExpectTheSameAsByHandlers(text, ReadWrlText, testing::ByHandlers<ReadWrlByHandlers>);
   }
 }
 
@@ -209,8 +197,9 @@ TEST(WrlReaderTest, LinesNearTheEndOfWhatIsHeld) {
   for (std::size_t filler = 0; filler < 80; ++filler) {
     for (const char* last : {"       A-1 B-2", "       A-1 ", "N2 A-1", "   ", "       ABC"}) {
       const std::string text = "N1 X-1\n       " + std::string(filler, 'Q') + "\n" + last;
-      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, ReadWrlByHandler);
-      testing::ExpectTheSameAsByHandlers(text + "\n", ReadWrlText, ReadWrlByHandler);
+      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, testing::ByHandlers<ReadWrlByHandlers>);
+      testing::ExpectTheSameAsByHandlers(text + "\n", ReadWrlText,
+                                         testing::ByHandlers<ReadWrlByHandlers>);
     }
   }
 }
@@ -221,7 +210,8 @@ TEST(WrlReaderTest, ZeroBytesInLines) {
   for (const std::size_t at : {0, 3, 15, 16, 17, 31, 40}) {
     std::string line = "NET1 U1-1 u2-2 U3-3 U4-4 U5-5 U6-6 U7-7 U8-8";
     line[at] = 0;
-    testing::ExpectTheSameAsByHandlers(line + "\nN2 A-1 B-2\n", ReadWrlText, ReadWrlByHandler);
+    testing::ExpectTheSameAsByHandlers(line + "\nN2 A-1 B-2\n", ReadWrlText,
+                                       testing::ByHandlers<ReadWrlByHandlers>);
   }
 }
 
@@ -333,7 +323,7 @@ TEST(WrlReaderTest, TheStatementLimitCountsTheCollapsedText) {
       const std::string text = ShortWordGathering(characters, indent);
       EXPECT_EQ(ReadWrlText(fits, text), 0) << characters;
       EXPECT_EQ(fits.fault, kNoFault);
-      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, ReadWrlByHandler);
+      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, testing::ByHandlers<ReadWrlByHandlers>);
     }
     for (const std::size_t characters : {65535, 65536}) {
       netlist over;
@@ -341,7 +331,7 @@ TEST(WrlReaderTest, TheStatementLimitCountsTheCollapsedText) {
       EXPECT_EQ(ReadWrlText(over, text), kReadFailed) << characters;
       EXPECT_EQ(over.fault, kStatementTooLong);
       EXPECT_EQ(over.Items.GetCount(), 0);
-      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, ReadWrlByHandler);
+      testing::ExpectTheSameAsByHandlers(text, ReadWrlText, testing::ByHandlers<ReadWrlByHandlers>);
     }
   }
 }

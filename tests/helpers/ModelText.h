@@ -76,6 +76,15 @@ std::string RandomLines(std::uint32_t seed, const char* const (&pieces)[N], int 
   return text;
 }
 
+// Reads `text` into `list` with one of the literal readings of
+// ReadingByHandlers.h, as ExpectTheSameAsByHandlers calls its byHandlers.
+template <std::int16_t (*Reading)(netlist&, TextIn&)>
+void ByHandlers(netlist& list, const std::string& text) {
+  TextIn in;
+  in.OpenMemory(text);
+  Reading(list, in);
+}
+
 // Reading `text` with `read` leaves in a netlist what reading it with
 // `byHandlers` (line by line through the line handlers, as strings) leaves.
 template <typename Read, typename ByHandlers>

@@ -11,6 +11,7 @@
 #include "model/Pin.h"
 #include "support/AList.h"
 #include "support/CheckerHints.h"
+#include "support/SixteenBytes.h"
 
 namespace vardelk {
 namespace {
@@ -85,32 +86,33 @@ void ExpectNetOf(const circuit& net, const std::string& name,
   }
 }
 
-// The item list of `tokens`, one space after each, and the items as a reader
-// finds them.
-struct Statement {
+// The item list of `tokens` parted by `separators` (each pair of tokens by the
+// next of them, in turn), with the pad a reader's text has past it.
+struct ItemList {
   std::string items;
-  std::vector<PinItem> found;
+  std::uint16_t length = 0;
 
-  explicit Statement(const std::vector<std::string>& tokens) {
-    for (const std::string& token : tokens) {
-      const auto length = static_cast<std::uint16_t>(token.size());
-      const unsigned char* separator = PinSeparator(Bytes(token), length);
-      found.push_back(PinItem{static_cast<std::uint16_t>(items.size()), length,
-                              SeparatorPlace(Bytes(token), separator)});
-      items += token + " ";
+  ItemList(const std::vector<std::string>& tokens, const std::vector<std::string>& separators) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      items += tokens[i] + separators[i % separators.size()];
     }
+    length = static_cast<std::uint16_t>(items.size());
+    items.append(kTextPad, '\0');
   }
 };
 
-// Adds the net of `tokens` to `list` both ways a reader may: from the item
-// list, and from the items as found.
+// Adds the net of `tokens` to `list` twice: from the item list as the
+// readers gather it, one blank after each item, and from one whose items are
+// parted by every kind and run of separators.
 void AddBothWays(netlist& list, const std::string& name, const std::vector<std::string>& tokens) {
-  const Statement statement(tokens);
   const auto nameLength = static_cast<std::uint16_t>(name.size());
-  list.AddNetOf(Bytes(name), nameLength, Bytes(statement.items),
-                static_cast<std::uint16_t>(statement.items.size()));
-  list.AddNetOfFound(Bytes(name), nameLength, Bytes(statement.items), statement.found.data(),
-                     statement.found.size());
+  const ItemList gathered(tokens, {" "});
+  list.AddNetOf(Bytes(name), nameLength, Bytes(gathered.items), gathered.length);
+  const ItemList parted(tokens, {" , ", ";", "  ", ",", " ;; "});
+  // A list at the string limit is gathered the readers' way both times.
+  const bool fits = parted.items.size() - kTextPad <= kMaxStringLength;
+  const ItemList& second = fits ? parted : gathered;
+  list.AddNetOf(Bytes(name), nameLength, Bytes(second.items), second.length);
 }
 
 // Every device and namepin length from 0 to 20, parted by "/", by "-", and
@@ -193,29 +195,22 @@ TEST(NetBuildingTest, TextsAtTheSixteenBitLimits) {
 }
 
 // A net takes 32767 pins; one more is the fault, and the net is not added.
-// The found items may all be one item of the text.
 TEST(NetBuildingTest, ThePinCountLimit) {
   for (const std::size_t count : {std::size_t{32767}, std::size_t{32768}}) {
-    const std::string one = "U1/2 ";
-    const std::vector<PinItem> found(count, PinItem{0, 4, 2});
-    netlist foundList;
-    foundList.AddNetOfFound(Bytes(std::string("N")), 1, Bytes(one), found.data(), found.size());
+    SCOPED_TRACE(count);
     std::string items;
     for (std::size_t i = 0; i < count; ++i) items += i % 2 == 0 ? "A," : "A ";
-    netlist listed;
-    listed.AddNetOf(Bytes(std::string("N")), 1, Bytes(items),
-                    static_cast<std::uint16_t>(items.size() - 1));
-    const std::pair<const netlist*, std::string> cases[] = {{&foundList, "U1/2"}, {&listed, "A"}};
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.second + " " + std::to_string(count));
-      if (count == 32767) {
-        ASSERT_EQ(c.first->fault, kNoFault);
-        ASSERT_EQ(c.first->Items.GetCount(), 1);
-        ExpectNetOf(*c.first->Net(0), "N", std::vector<std::string>(count, c.second));
-      } else {
-        EXPECT_EQ(c.first->fault, kTooManyPins);
-        EXPECT_EQ(c.first->Items.GetCount(), 0);
-      }
+    const auto length = static_cast<std::uint16_t>(items.size() - 1);
+    items.append(kTextPad, '\0');
+    netlist list;
+    list.AddNetOf(Bytes(std::string("N")), 1, Bytes(items), length);
+    if (count == 32767) {
+      ASSERT_EQ(list.fault, kNoFault);
+      ASSERT_EQ(list.Items.GetCount(), 1);
+      ExpectNetOf(*list.Net(0), "N", std::vector<std::string>(count, "A"));
+    } else {
+      EXPECT_EQ(list.fault, kTooManyPins);
+      EXPECT_EQ(list.Items.GetCount(), 0);
     }
   }
 }
