@@ -14,7 +14,7 @@ constexpr std::size_t kRefsPerBlock = 3;
 // The column where the pins of a WRL header line begin.
 constexpr std::size_t kWrlPinColumn = 7;
 // A WRL name line holds at most this many characters.
-constexpr std::size_t kWrlShortLine = 6;
+constexpr std::size_t kWrlNameLine = 6;
 
 std::string ToCrLf(const std::string& text) {
   std::string out;
@@ -61,7 +61,7 @@ void AppendPartsStatement(std::string& out, const Board& board, std::size_t firs
 }
 
 bool WrlNameAlone(const BoardNet& net) {
-  return net.layout.nameAlone && net.name.size() <= kWrlShortLine;
+  return net.layout.nameAlone && net.name.size() <= kWrlNameLine;
 }
 
 std::size_t PinLines(const BoardNet& net) {

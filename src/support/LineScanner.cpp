@@ -43,9 +43,29 @@ void LineScanner::Refill() {
   std::memset(bytes_ + size_, 0, kTextPad);
 }
 
-// Chunk by chunk, as the line input takes them: up to kChunk characters, or
-// up to and including a line feed. The chunks of one line lie one after the
-// other, since every chunk but the last is whole.
+// One chunk of a line, as the line input takes it: up to kChunk characters,
+// or up to and including a line feed.
+LineScanner::Chunk LineScanner::TakeChunk() {
+  const std::size_t left = size_ - at_;
+  const std::size_t window = left < kChunk ? left : kChunk;
+  const unsigned char* const chunk = bytes_ + at_;
+  const auto* feed =
+      window > 0 ? static_cast<const unsigned char*>(std::memchr(chunk, '\n', window)) : nullptr;
+  const std::size_t text = feed != nullptr ? static_cast<std::size_t>(feed - chunk) : window;
+  const std::size_t taken = feed != nullptr ? text + 1 : window;
+  at_ += taken;
+  const auto* zero =
+      text > 0 ? static_cast<const unsigned char*>(std::memchr(chunk, 0, text)) : nullptr;
+  Chunk made;
+  made.taken = taken;
+  made.kept = zero != nullptr ? static_cast<std::size_t>(zero - chunk) : text;
+  // A chunk that ran out of characters before its end asked the host for more.
+  made.pastRead = feed == nullptr && window < kChunk;
+  return made;
+}
+
+// The chunks of one line lie one after the other, since every chunk but the
+// last is whole; a zero byte ends the text of its chunk, and so the line.
 bool LineScanner::NextByChunks(unsigned char** line, std::uint16_t* length) {
   const std::size_t held = size_ - at_;
   if (!ended_ && held < kLongestNeed &&
@@ -55,35 +75,23 @@ bool LineScanner::NextByChunks(unsigned char** line, std::uint16_t* length) {
   unsigned char* const start = bytes_ + at_;
   std::size_t size = 0;
   for (bool first = true;; first = false) {
-    const std::size_t left = size_ - at_;
-    const std::size_t window = left < kChunk ? left : kChunk;
-    unsigned char* chunk = bytes_ + at_;
-    const auto* feed =
-        window > 0 ? static_cast<unsigned char*>(std::memchr(chunk, '\n', window)) : nullptr;
-    const std::size_t text = feed != nullptr ? static_cast<std::size_t>(feed - chunk) : window;
-    const std::size_t taken = feed != nullptr ? text + 1 : window;
-    // A chunk that ran out of characters before its end asked the host for more.
-    const bool pastRead = feed == nullptr && window < kChunk;
-    at_ += taken;
-    if (first && taken == 0) {
+    const Chunk chunk = TakeChunk();
+    if (first && chunk.taken == 0) {
       End();
       in_.SetFail();
       return false;
     }
-    const auto* zero =
-        text > 0 ? static_cast<const unsigned char*>(std::memchr(chunk, 0, text)) : nullptr;
-    const std::size_t grown = zero != nullptr ? static_cast<std::size_t>(zero - chunk) : text;
-    size += grown;
+    size += chunk.kept;
     if (size > kMaxStringLength) {
       End();
       in_.SetOverlong();
       return false;
     }
-    if (pastRead && in_.bad()) {
+    if (chunk.pastRead && in_.bad()) {
       End();
       return false;
     }
-    if (grown != kChunk) break;
+    if (chunk.kept != kChunk) break;
   }
   *line = start;
   *length = static_cast<std::uint16_t>(size);

@@ -69,6 +69,14 @@ class LineScanner {
     }
     return false;
   }
+  // What TakeChunk took of the characters held: `taken` of them, the line
+  // feed included, of which the first `kept` belong to the line.
+  struct Chunk {
+    std::size_t taken;
+    std::size_t kept;
+    bool pastRead;  // it ran out of characters held before its end
+  };
+  Chunk TakeChunk();
   // Any line, chunk by chunk; kept out of line, for the lines it is for.
   [[gnu::noinline]] bool NextByChunks(unsigned char** line, std::uint16_t* length);
   // Ends the lines: nothing more is held.

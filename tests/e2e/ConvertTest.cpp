@@ -87,7 +87,7 @@ TEST(ConvertWrlTest, Table) {
                   "R1-2 = R2/1 , R3/1;\n")),
       Wrl("a last short name line without LF starts a net without pins",
           "GND  U1-7 U2-1\nVCC  U1-14 U2-8\nCLK", kGndVccAlt),
-      Wrl("dot names: a header loses its dot, a short line keeps it; an indented header",
+      Wrl("dot names: a header loses its dot, a name line keeps it; an indented header",
           ".CLK  U1-3 J2-1\n"
           ".X\n"
           "       A-1 B-1\n"

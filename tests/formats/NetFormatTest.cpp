@@ -311,10 +311,10 @@ TEST(NetReaderTest, TheReaderLeavesWhatTheLineHandlersLeave) {
                                                   testing::ByHandlers<ReadNetByHandlers>);
 }
 
-// Short lines are prepared sixteen bytes at a time: every byte value (but the
-// end of text) at the start, middle and end of such lines, as a node, in the
+// Lines are prepared sixteen bytes at a time: every byte value (but the end
+// of text) at the start, middle and end of lines within sixteen bytes, as a node, in the
 // net's name and in a component entry, with either separator before or after.
-TEST(NetReaderTest, EveryByteInShortLines) {
+TEST(NetReaderTest, EveryByteInLinesOfSixteenBytes) {
   std::string text;
   for (int c = 1; c < 256; ++c) {
     if (c == 0x1A) continue;
