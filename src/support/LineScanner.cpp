@@ -66,7 +66,7 @@ LineScanner::Chunk LineScanner::TakeChunk() {
 
 // The chunks of one line lie one after the other, since every chunk but the
 // last is whole; a zero byte ends the text of its chunk, and so the line.
-bool LineScanner::NextByChunks(unsigned char** line, std::uint16_t* length) {
+LineScanner::Taken LineScanner::NextByChunks() {
   const std::size_t held = size_ - at_;
   if (!ended_ && held < kLongestNeed &&
       (held == 0 || std::memchr(bytes_ + at_, '\n', held) == nullptr)) {
@@ -79,23 +79,21 @@ bool LineScanner::NextByChunks(unsigned char** line, std::uint16_t* length) {
     if (first && chunk.taken == 0) {
       End();
       in_.SetFail();
-      return false;
+      return Taken{nullptr, 0};
     }
     size += chunk.kept;
     if (size > kMaxStringLength) {
       End();
       in_.SetOverlong();
-      return false;
+      return Taken{nullptr, 0};
     }
     if (chunk.pastRead && in_.bad()) {
       End();
-      return false;
+      return Taken{nullptr, 0};
     }
     if (chunk.kept != kChunk) break;
   }
-  *line = start;
-  *length = static_cast<std::uint16_t>(size);
-  return true;
+  return Taken{start, static_cast<std::uint16_t>(size)};
 }
 
 }  // namespace vardelk

@@ -28,7 +28,11 @@ class LineScanner {
   // operator>>).
   bool Next(unsigned char** line, std::uint16_t* length) {
     if (done_) return false;
-    return NextInFirstChunk(line, length) || NextByChunks(line, length);
+    if (NextInFirstChunk(line, length)) return true;
+    const Taken taken = NextByChunks();
+    *line = taken.line;
+    *length = taken.length;
+    return taken.line != nullptr;
   }
 
   // The most a line's first chunk can hold.
@@ -77,8 +81,13 @@ class LineScanner {
     bool pastRead;  // it ran out of characters held before its end
   };
   Chunk TakeChunk();
+  // A line taken, or a null line for none.
+  struct Taken {
+    unsigned char* line;
+    std::uint16_t length;
+  };
   // Any line, chunk by chunk; kept out of line, for the lines it is for.
-  [[gnu::noinline]] bool NextByChunks(unsigned char** line, std::uint16_t* length);
+  [[gnu::noinline]] Taken NextByChunks();
   // Ends the lines: nothing more is held.
   void End() {
     done_ = true;
