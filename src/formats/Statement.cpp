@@ -8,15 +8,17 @@
 
 namespace vardelk {
 
-// The name's pad lets RemoveBlanks look at it sixteen bytes at a time.
+// The buffers are not cleared: only the texts and their pads are written.
 Statement::Statement(netlist& list)
     : list_(list),
-      text_(new unsigned char[kMaxStringLength + kTextPad]()),
-      name_(new unsigned char[kMaxStringLength + kTextPad]()),
+      text_(new unsigned char[kMaxStringLength + kTextPad]),
+      name_(new unsigned char[kMaxStringLength + kTextPad]),
       length_(list.onenet.leng),
       nameLength_(list.namenet.leng) {
   if (length_ > 0) std::memcpy(text_.get(), list.onenet.string, length_);
   if (nameLength_ > 0) std::memcpy(name_.get(), list.namenet.string, nameLength_);
+  PadText();
+  PadName();
 }
 
 bool Statement::TooLong() {
@@ -27,11 +29,13 @@ bool Statement::TooLong() {
 void Statement::Assign(const unsigned char* text, std::uint16_t count) {
   if (count > 0) std::memcpy(text_.get(), text, count);
   length_ = count;
+  PadText();
 }
 
 void Statement::AssignName(const unsigned char* text, std::uint16_t count) {
   if (count > 0) std::memcpy(name_.get(), text, count);
   nameLength_ = count;
+  PadName();
 }
 
 void Statement::AssignTypeName(const unsigned char* text, std::uint16_t count) {
@@ -39,6 +43,7 @@ void Statement::AssignTypeName(const unsigned char* text, std::uint16_t count) {
   if (count > 0) std::memcpy(name_.get() + 1, text, count);
   name_[count + 1] = ' ';
   nameLength_ = static_cast<std::uint16_t>(count + 2);
+  PadName();
 }
 
 void Statement::LeadingDotToBlank() {

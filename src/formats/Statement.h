@@ -34,6 +34,7 @@ class Statement {
     CopyPadded(text_.get() + length_, text, count);
     text_[length_ + count] = ' ';
     length_ = static_cast<std::uint16_t>(length_ + count + 1);
+    PadText();
     return true;
   }
   // The item text becomes text[0, count).
@@ -65,6 +66,10 @@ class Statement {
   static void CopyPadded(unsigned char* to, const unsigned char* from, std::size_t count) {
     for (std::size_t i = 0; i < count; i += kTextPad) std::memcpy(to + i, from + i, kTextPad);
   }
+  // Zero bytes in the pads past the texts, so that every byte a look at them
+  // reads is one that was written.
+  void PadText() { std::memset(text_.get() + length_, 0, kTextPad); }
+  void PadName() { std::memset(name_.get() + nameLength_, 0, kTextPad); }
   // Sets the fault of a statement too long; false.
   bool TooLong();
   void DropNameBlanks();
