@@ -16,9 +16,9 @@
 #include "Colliding.h"
 #include "model/Comparison.h"
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
 #include "platform/TextOut.h"
 #include "support/TString.h"
+#include "support/TextIn.h"
 
 namespace vardelk::bench {
 namespace {

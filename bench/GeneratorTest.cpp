@@ -16,7 +16,7 @@
 #include "BoardText.h"
 #include "Random.h"
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
+#include "support/TextIn.h"
 
 namespace vardelk::bench {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "formats/ReadingByHandlers.h"
 #include "fuzz/Properties.h"
-#include "platform/TextIn.h"
+#include "support/TextIn.h"
 
 namespace vardelk::fuzz {
 
@@ -50,8 +50,8 @@ void CheckLineHandlers(Format format, const std::string& bytes) {
   const std::int16_t literal = ReadByHandlers(handled, format, bytes);
   const Snapshot fromReader = TakeSnapshot(read);
   const Snapshot fromHandlers = TakeSnapshot(handled);
-  Require(result == literal && read.fault == handled.fault &&
-              SameNets(fromReader, fromHandlers) && SameEntries(fromReader, fromHandlers),
+  Require(result == literal && read.fault == handled.fault && SameNets(fromReader, fromHandlers) &&
+              SameEntries(fromReader, fromHandlers),
           "the reader builds what its line handlers build from the lines as strings",
           "result " + std::to_string(result) + " against " + std::to_string(literal) + ", fault " +
               std::to_string(read.fault) + " against " + std::to_string(handled.fault) +

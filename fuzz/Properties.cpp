@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/TextIn.h"
 #include "support/Limits.h"
+#include "support/TextIn.h"
 
 namespace vardelk::fuzz {
 

@@ -6,8 +6,8 @@
 #include "formats/Statement.h"
 #include "formats/TextForms.h"
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
 #include "support/Limits.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
 #include "support/LineScanner.h"
 #include "support/TString.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 

@@ -5,9 +5,9 @@
 #include "formats/NetlistFile.h"
 #include "formats/Statement.h"
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
 #include "platform/TextOut.h"
 #include "support/Limits.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 

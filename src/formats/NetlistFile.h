@@ -4,8 +4,8 @@
 
 #include "model/Netlist.h"
 #include "platform/ReplaceFile.h"
-#include "platform/TextIn.h"
 #include "support/TString.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 

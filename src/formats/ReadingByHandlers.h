@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 

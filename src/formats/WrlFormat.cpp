@@ -7,7 +7,7 @@
 #include "formats/NetlistFile.h"
 #include "formats/Statement.h"
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/TextIn.h"
 #include "support/Limits.h"
 #include "support/SixteenBytes.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 

@@ -11,9 +11,9 @@
 namespace vardelk {
 
 // Sixteen bytes of a text looked at all at once: where the bytes of a kind
-// stand among them (bit i for byte i), and the bytes upper-cased in one step.
-// With the host's 16-byte operations where the build has them, else byte by
-// byte with the same results.
+// stand among them (bit i for byte i), and the bytes put down as they are or
+// upper-cased in one step. With the host's 16-byte operations where the
+// build has them, else byte by byte with the same results.
 class SixteenBytes {
  public:
   static constexpr int kCount = 16;
@@ -59,6 +59,15 @@ class SixteenBytes {
       places |= std::uint32_t{bytes_[i] < c || bytes_[i] >= 0x80} << i;
     }
     return places;
+#endif
+  }
+
+  // Puts the 16 bytes at `to` as they are.
+  void Put(unsigned char* to) const {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes_);
+#else
+    std::memcpy(to, bytes_, kCount);
 #endif
   }
 

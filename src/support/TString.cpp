@@ -6,10 +6,10 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/TextIn.h"
 #include "platform/TextOut.h"
 #include "support/Fatal.h"
 #include "support/Store.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 

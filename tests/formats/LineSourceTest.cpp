@@ -10,9 +10,9 @@
 #include "formats/Blanks.h"
 #include "formats/LineSource.h"
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
 #include "support/SixteenBytes.h"
 #include "support/TString.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 namespace {

@@ -13,7 +13,7 @@
 #include "helpers/ModelText.h"
 #include "helpers/ScratchFile.h"
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 namespace {

@@ -12,7 +12,7 @@
 #include "helpers/ModelText.h"
 #include "helpers/ScratchDir.h"
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 namespace {

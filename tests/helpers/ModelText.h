@@ -9,8 +9,8 @@
 
 #include "helpers/StringText.h"
 #include "model/Netlist.h"
-#include "platform/TextIn.h"
 #include "support/TString.h"
+#include "support/TextIn.h"
 
 namespace vardelk::testing {
 

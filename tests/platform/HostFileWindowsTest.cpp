@@ -7,7 +7,7 @@
 
 #include "helpers/ScratchDir.h"
 #include "platform/HostFile.h"
-#include "platform/TextIn.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "helpers/StringText.h"
-#include "platform/TextIn.h"
 #include "support/TString.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 namespace {

@@ -1,13 +1,11 @@
-#include "platform/TextIn.h"
+#include "support/TextIn.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "support/SixteenBytes.h"
 
 namespace vardelk {
 
@@ -30,50 +28,33 @@ static_assert(TextIn::kIntoLag == kLag && TextIn::kIntoFront == kFront,
               "a block taken into memory");
 static_assert(TextIn::kIntoRoom == kLag + kBlockSize + kTail, "a block taken into memory");
 
-#if defined(__SSE2__)
-
-// The 16 bytes at `in`.
-__m128i Load16(const unsigned char* in) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-}
-
-void Store16(unsigned char* out, __m128i bytes) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-}
-
-// The carriage returns among `bytes`, as the bits of their positions.
-std::uint64_t ReturnsIn(__m128i bytes) {
-  const __m128i returns = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCarriageReturn));
-  return static_cast<unsigned>(_mm_movemask_epi8(returns));
-}
-
 // The position of the lowest bit of `bits` (not zero).
 std::size_t Lowest(std::uint64_t bits) { return static_cast<std::uint32_t>(__builtin_ctzll(bits)); }
 
-// Puts `bytes`, loaded from `in`, other than the carriage returns in
-// `returns` at `out`; returns the end of what was put. The 16 bytes after
-// each carriage return are put down over it, the next one's after them. The
-// first kSlots of these stores are made in any case, without a branch: where
-// the 16 bytes hold fewer carriage returns, they go where the next 16 bytes
-// will be put. With out at least 16 bytes behind in, no store reaches a byte
-// not yet loaded: one that closes up a carriage return ends at or before it,
-// one made in any case ends before the next 16 bytes.
+// Puts the 16 bytes at `in` other than the carriage returns in `returns` at
+// `out`; returns the end of what was put. The 16 bytes after each carriage
+// return are put down over it, the next one's after them. The first kSlots
+// of these stores are made in any case, without a branch: where the 16 bytes
+// hold fewer carriage returns, they go where the next 16 bytes will be put.
+// With out at least 16 bytes behind in, no store reaches a byte not yet
+// loaded: one that closes up a carriage return ends at or before it, one
+// made in any case ends before the next 16 bytes.
 template <int kSlots>
-unsigned char* PutWithoutReturns(unsigned char* out, const unsigned char* in, __m128i bytes,
+unsigned char* PutWithoutReturns(unsigned char* out, const unsigned char* in, SixteenBytes bytes,
                                  std::uint64_t returns) {
-  Store16(out, bytes);
+  bytes.Put(out);
   std::uint64_t marked = returns | (((std::uint64_t{1} << kSlots) - 1) << 16);
   // After the first kSlots, the bytes after a carriage return at `at` go to
   // low + at.
   unsigned char* low = out - kSlots;
   for (int k = 0; k < kSlots; ++k, marked &= marked - 1) {
     const std::size_t at = Lowest(marked);
-    Store16(out + (at - k), Load16(in + at + 1));
+    SixteenBytes(in + at + 1).Put(out + (at - k));
     low += at >> 4;
   }
   for (marked &= 0xFFFF; marked != 0; marked &= marked - 1) {
     const std::size_t at = Lowest(marked);
-    Store16(low + at, Load16(in + at + 1));
+    SixteenBytes(in + at + 1).Put(low + at);
     --low;
   }
   return low + 16;
@@ -83,9 +64,9 @@ unsigned char* PutWithoutReturns(unsigned char* out, const unsigned char* in, __
 // carriage return; returns the end of what was kept.
 template <int kSlots>
 unsigned char* PutStretch(unsigned char* out, const unsigned char* in, const unsigned char* stop) {
-  for (; in < stop; in += 16) {
-    const __m128i bytes = Load16(in);
-    out = PutWithoutReturns<kSlots>(out, in, bytes, ReturnsIn(bytes));
+  for (; in < stop; in += SixteenBytes::kCount) {
+    const SixteenBytes bytes(in);
+    out = PutWithoutReturns<kSlots>(out, in, bytes, bytes.Of(kCarriageReturn));
   }
   return out;
 }
@@ -95,17 +76,16 @@ unsigned char* PutStretch(unsigned char* out, const unsigned char* in, const uns
 // more than one in 12 bytes, for one where it held fewer.
 constexpr std::size_t kStretch = 1024;
 
-// Moves [in, end) down to `out` (out + kLag <= in), leaving out every
-// carriage return; returns the end of what was kept. Sixteen bytes are taken
-// at a time; the last ones run past `end`, over bytes set to zero there.
-// Kept out of line, so that it leaves the code around a read as it is.
+// Moves [in, end) down to `out` (out + 16 <= in), leaving out every carriage
+// return; returns the end of what was kept. Sixteen bytes are taken at a
+// time; the last ones run past `end`, over bytes set to zero there. Kept out
+// of line, so that it leaves the code around a read as it is.
 __attribute__((noinline)) unsigned char* DropCarriageReturns(unsigned char* out,
                                                              const unsigned char* in,
                                                              unsigned char* end) {
   // The last loads read up to 31 bytes past the end, of which only the first
   // 16 decide anything; all are set, so that no byte read is undefined.
-  Store16(end, _mm_setzero_si128());
-  Store16(end + 16, _mm_setzero_si128());
+  std::memset(end, 0, 2 * SixteenBytes::kCount);
   bool dense = true;
   while (in < end) {
     const auto left = static_cast<std::size_t>(end - in);
@@ -117,96 +97,6 @@ __attribute__((noinline)) unsigned char* DropCarriageReturns(unsigned char* out,
   }
   return out - (in - end);
 }
-
-#else
-
-// The bytes of `word` that are carriage returns, each as the high bit of its
-// byte; zero when it holds none.
-std::uint64_t CarriageReturns(std::uint64_t word) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t x = word ^ (0x0101010101010101ULL * kCarriageReturn);
-  // A byte of x is zero exactly where word holds a carriage return.
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first byte is its lowest");
-
-// The seven bytes of `word` other than its one carriage return, at `bit`,
-// closed up from its first byte on.
-std::uint64_t WithoutByteAt(std::uint64_t word, unsigned bit) {
-  const std::uint64_t below = word & ((std::uint64_t{1} << bit) - 1);
-  return below | ((word >> 8) & (~std::uint64_t{0} << bit));
-}
-
-// Puts the bytes of `word` other than its carriage returns (`returns`, not
-// zero) at `out`; returns the end of what was put. A word with one is closed
-// up in the register and stored whole; the store ends before the next word to
-// be loaded, since out < in.
-unsigned char* PutWithoutReturns(unsigned char* out, std::uint64_t word, std::uint64_t returns) {
-  if ((returns & (returns - 1)) == 0) {
-    const std::uint64_t closed =
-        WithoutByteAt(word, static_cast<unsigned>(__builtin_ctzll(returns)) & ~7u);
-    std::memcpy(out, &closed, 8);
-    return out + 7;
-  }
-  for (unsigned k = 0; k < 8; ++k, word >>= 8) {
-    *out = static_cast<unsigned char>(word);
-    out += *out != kCarriageReturn;
-  }
-  return out;
-}
-
-// Moves the run from `in` up to the next carriage return, or to `end`, down
-// to *out in one move, and returns where the bytes after that carriage
-// return begin. [in, clean) is known to hold none.
-const unsigned char* MoveRun(unsigned char** out, const unsigned char* in,
-                             const unsigned char* clean, const unsigned char* end) {
-  const auto* next = static_cast<const unsigned char*>(
-      std::memchr(clean, kCarriageReturn, static_cast<std::size_t>(end - clean)));
-  const unsigned char* const stop = next != nullptr ? next : end;
-  const auto run = static_cast<std::size_t>(stop - in);
-  std::memmove(*out, in, run);
-  *out += run;
-  return next != nullptr ? stop + 1 : end;
-}
-
-// True when the second word from `in` holds no carriage return.
-bool NextWordClean(const unsigned char* in) {
-  std::uint64_t more;
-  std::memcpy(&more, in + 8, 8);
-  return CarriageReturns(more) == 0;
-}
-
-// Moves [in, end) down to `out` (out < in), leaving out every carriage
-// return; returns the end of what was kept. Where carriage returns are close
-// together, as in a file of short lines, eight bytes are taken at a time.
-// Two words without carriage return are taken as the start of a long run,
-// which moves at once.
-unsigned char* DropCarriageReturns(unsigned char* out, const unsigned char* in,
-                                   const unsigned char* end) {
-  while (end - in >= 16) {
-    std::uint64_t word;
-    std::memcpy(&word, in, 8);
-    const std::uint64_t returns = CarriageReturns(word);
-    if (returns != 0) {
-      out = PutWithoutReturns(out, word, returns);
-    } else if (NextWordClean(in)) {
-      in = MoveRun(&out, in, in + 16, end);
-      continue;
-    } else {
-      std::memcpy(out, &word, 8);
-      out += 8;
-    }
-    in += 8;
-  }
-  for (; in < end; ++in) {
-    *out = *in;
-    out += *in != kCarriageReturn;
-  }
-  return out;
-}
-
-#endif  // __SSE2__
 
 // Applies the text-mode rules to a block as read, `size` bytes at
 // buffer + kBlockAt: cuts it at the first 0x1A (setting *endOfText) and drops

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TextIn.h"
+#include "support/TextIn.h"
 
 namespace vardelk {
 namespace {
