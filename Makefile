@@ -8,7 +8,8 @@ PREFIX ?= /usr/local
 # nothing to a user.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all release demo test install package sanitize fuzz bench windows windows-test clean
+.PHONY: all release demo test portable-test install package sanitize fuzz bench windows windows-test \
+  clean
 
 all: release
 
@@ -30,6 +31,14 @@ test:
 	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)/test -j $(JOBS)
 	ctest --test-dir $(BUILD)/test --output-on-failure -j $(JOBS)
+
+# The tests of a build without the host's 16-byte operations (SSE2 taken
+# away), so that their portable forms, which a host without them builds,
+# are run too.
+portable-test:
+	cmake -S . -B $(BUILD)/portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-U__SSE2__
+	cmake --build $(BUILD)/portable -j $(JOBS)
+	ctest --test-dir $(BUILD)/portable --output-on-failure -j $(JOBS)
 
 # Installs under PREFIX (default /usr/local), staged under DESTDIR when given:
 # bin/vardelk, share/man/man1/vardelk.1, share/doc/vardelk.
