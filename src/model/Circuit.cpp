@@ -1,10 +1,29 @@
 #include "model/Circuit.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "model/PinOrder.h"
-
 namespace vardelk {
+
+namespace {
+
+bool PinBefore(const pin* a, const pin* b) { return (*a != *b) < 0; }
+
+// Appends the pins of `net` to `out` in the order of ComparePin. A sorted net
+// is recognised in one pass; otherwise the sort takes O(p log p).
+void AppendSortedPins(const circuit& net, std::vector<pin*>& out) {
+  const std::size_t start = out.size();
+  net.Items.ForEach([&out](void* p) { out.push_back(static_cast<pin*>(p)); });
+  const auto begin = out.begin() + static_cast<std::ptrdiff_t>(start);
+  if (!std::is_sorted(begin, out.end(), PinBefore)) std::sort(begin, out.end(), PinBefore);
+}
+
+// Puts `pins` (as many as the net holds) into the nodes of the net, in order.
+void StorePins(circuit& net, pin* const* pins) {
+  net.Items.ForEachSlot([&pins](void*& slot) { slot = *pins++; });
+}
+
+}  // namespace
 
 circuit::circuit() : tag(0) {}
 
