@@ -140,7 +140,7 @@ template <std::size_t R>
   const std::size_t textBytes[2] = {before + 1, after + 1};
   unsigned char* texts[2];
   const bool together = store.TakeWithTexts(bytes, blocks, textBytes, texts);
-  if (together && hints::kRedZone == 0) {
+  if (together && Store::kTextsAdjoin) {
     CopyPinBytes(texts[0], token, length);
   } else {
     std::memcpy(texts[0], token, before);

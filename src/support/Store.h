@@ -79,6 +79,11 @@ class Store {
     for (std::size_t k = 0; k < N; ++k) textSpan += textBytes[k];
     return TakeTogether<true>(recordBytes, records, textBytes, texts, textSpan);
   }
+  // Whether texts carved together (where TakeTogether or TakeWithTexts
+  // returns true) lie back to back, each from the byte after the last of the
+  // one before, so that one copy may fill them all; not where a memory
+  // checker keeps the bytes after each block unaddressable.
+  static constexpr bool kTextsAdjoin = hints::kRedZone == 0;
   template <typename T>
   static void Destroy(T* record) {
     record->~T();

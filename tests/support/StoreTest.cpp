@@ -134,6 +134,7 @@ TEST(StoreTest, BlocksTakenTogether) {
   EXPECT_EQ(static_cast<unsigned char*>(made[1]),
             static_cast<unsigned char*>(made[0]) + 24 + hints::kRedZone);
   EXPECT_EQ(texts[1], texts[0] + 3 + hints::kRedZone);
+  EXPECT_EQ(texts[1] == texts[0] + 3, Store::kTextsAdjoin);
   const std::size_t second[2] = {4, 0};
   ASSERT_TRUE(store.TakeTogether(records, made, second, texts));
   EXPECT_EQ(texts[1], nullptr);
