@@ -200,6 +200,13 @@ struct Probe {
   std::uint64_t hash;
 };
 
+// Where a net of the second netlist stands in the matching.
+enum class Candidacy : char {
+  kPairedBefore,  // it carried a tag before the matching began: no candidate
+  kUnpaired,      // a candidate without partner yet
+  kPairedNow,     // a candidate that the matching has paired
+};
+
 // The unpaired nets of the second netlist, grouped by their pin multiset; each
 // group a queue in list order. The groups live in an open-addressing table:
 // a slot holds the group's hash, its queue and a net to compare against, so a
@@ -216,9 +223,8 @@ class PartnerIndex {
   void PrefetchGroups(std::uint64_t hash) const;
 
   std::int32_t unpaired = 0;
-  // For net j of `b`: 0 when it was paired before the matching began, 1 while
-  // it is unpaired, 2 once it is paired.
-  WorkVector<char> candidate;
+  // The candidacy of net j of `b`.
+  WorkVector<Candidacy> candidate;
 
  private:
   struct Slot {
@@ -237,7 +243,7 @@ class PartnerIndex {
 };
 
 PartnerIndex::PartnerIndex(const SortedNets& b, Store& work)
-    : candidate(b.nets.size(), 0, StoreAllocator<char>(&work)),
+    : candidate(b.nets.size(), Candidacy::kPairedBefore, StoreAllocator<Candidacy>(&work)),
       b_(b),
       nextInQueue_(b.nets.size(), -1, StoreAllocator<std::int32_t>(&work)),
       slots_(StoreAllocator<Slot>(&work)) {
@@ -250,7 +256,7 @@ PartnerIndex::PartnerIndex(const SortedNets& b, Store& work)
     if (j + kAhead < b.nets.size()) PrefetchSlots(b.hash[j + kAhead]);
     if (b.nets[j]->tag != 0) continue;  // paired before: no candidate
     ++unpaired;
-    candidate[j] = 1;
+    candidate[j] = Candidacy::kUnpaired;
     const auto jj = static_cast<std::int32_t>(j);
     Slot& slot = slots_[Find(Probe{b.Keys(j), b.Size(j), b.hash[j]})];
     if (slot.rep < 0) {
@@ -290,7 +296,7 @@ std::int32_t PartnerIndex::Take(const Probe& probe) {
   if (slot.rep < 0 || j < 0) return -1;
   slot.head = nextInQueue_[static_cast<std::size_t>(j)];
   --unpaired;
-  candidate[static_cast<std::size_t>(j)] = 2;
+  candidate[static_cast<std::size_t>(j)] = Candidacy::kPairedNow;
   return j;
 }
 
@@ -345,6 +351,20 @@ bool AllTagged(const netlist& list) {
     if (list.Net(i)->tag == 0) return false;
   }
   return true;
+}
+
+// Leaves sorted the candidates of `b` that the walk PairNets stands for
+// sorts: each one paired, and each one left unpaired that a walk went past
+// (all of them after a walk without partner, else those up to the furthest
+// partner).
+void SortReachedNets(const SortedNets& b, const PartnerIndex& index, bool fullWalk,
+                     std::int32_t furthestPartner) {
+  for (std::size_t j = 0; j < b.nets.size(); ++j) {
+    const Candidacy state = index.candidate[j];
+    const bool reached = state == Candidacy::kPairedNow || fullWalk ||
+                         static_cast<std::int32_t>(j) <= furthestPartner;
+    if (state != Candidacy::kPairedBefore && reached) StoreKeys(*b.nets[j], b.Keys(j));
+  }
 }
 
 }  // namespace
@@ -402,11 +422,7 @@ std::int16_t PairNets(netlist& a, netlist& obj2, const MatchingKey& secret) {
     b.nets[static_cast<std::size_t>(j)]->tag = 1;
     furthestPartner = std::max(furthestPartner, j);
   }
-  for (std::size_t j = 0; j < b.nets.size(); ++j) {
-    const char state = index.candidate[j];
-    const bool reached = state == 2 || fullWalk || static_cast<std::int32_t>(j) <= furthestPartner;
-    if (state != 0 && reached) StoreKeys(*b.nets[j], b.Keys(j));
-  }
+  SortReachedNets(b, index, fullWalk, furthestPartner);
   // Every net of this netlist is tagged when none went without a partner;
   // every net of obj2 when no candidate is left unpaired (the others carried a
   // tag from before).
