@@ -8,17 +8,16 @@
 
 namespace vardelk {
 
-// A buffered output stream to a host file or to memory. In text mode
-// every line feed is written as CR LF, so a file has the same bytes on every
-// host. Any failed write is remembered: once failed, a stream stays failed.
-//
-// The most a stream lends at once (see Reserve), and the size of a buffer
-// given to a stream.
+// The most a stream lends at once (see TextOut::Reserve), and the size of a
+// buffer given to a stream.
 constexpr std::size_t kTextOutRoomSize = 64 * 1024;
 // The buffer a stream takes for itself: a file is handed its text in pieces
 // of this size, which costs the host less than four times as many.
 constexpr std::size_t kTextOutBufferSize = 4 * kTextOutRoomSize;
 
+// A buffered output stream to a host file or to memory. In text mode
+// every line feed is written as CR LF, so a file has the same bytes on every
+// host. Any failed write is remembered: once failed, a stream stays failed.
 class TextOut {
  public:
   TextOut();
