@@ -138,11 +138,11 @@ void netlist::WriteALT(TextOut& os) const {
       "\n"
       "PARTS\n"
       "\n");
-  AddEntryForms(out, TComp);
+  AddEntryForms(out, TComp, textsFromLines ? TextBytes::kClean : TextBytes::kAny);
   out.AddText(
       "\nNETS\n"
       "\n");
-  AddNetForms(out, Items);
+  AddNetForms(out, Items, textsFromLines ? TextBytes::kClean : TextBytes::kAny);
 }
 
 std::int16_t netlist::WriteToFileALT(const TString& filename) {

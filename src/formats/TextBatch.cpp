@@ -20,10 +20,10 @@ void TextBatch::Refill(std::size_t size) {
   end_ = room.end;
 }
 
-void TextBatch::AddUnusual(const TString& text) {
-  const unsigned char* const bytes = text.string;
-  const auto* zero = static_cast<const unsigned char*>(std::memchr(bytes, 0, text.leng));
-  const auto shown = static_cast<std::size_t>(zero != nullptr ? zero - bytes : text.leng);
+void TextBatch::AddUnusual(TextSpan text) {
+  const unsigned char* const bytes = text.bytes;
+  const auto* zero = static_cast<const unsigned char*>(std::memchr(bytes, 0, text.size));
+  const auto shown = static_cast<std::size_t>(zero != nullptr ? zero - bytes : text.size);
   if (shown == 0) return;
   if (shown <= kTextOutRoomSize && std::memchr(bytes, '\n', shown) == nullptr) {
     if (shown > static_cast<std::size_t>(end_ - at_)) Refill(shown);
