@@ -34,9 +34,11 @@ test:
 
 # The tests of a build without the host's 16-byte operations (SSE2 taken
 # away), so that their portable forms, which a host without them builds,
-# are run too.
+# are run too; the same build takes every line the exact way
+# (VARDELK_EXACT_FORMS), the fallback of the one-pass common line.
 portable-test:
-	cmake -S . -B $(BUILD)/portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-U__SSE2__
+	cmake -S . -B $(BUILD)/portable -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS=-U__SSE2__ -DVARDELK_EXACT_FORMS=1"
 	cmake --build $(BUILD)/portable -j $(JOBS)
 	ctest --test-dir $(BUILD)/portable --output-on-failure -j $(JOBS)
 

@@ -6,18 +6,7 @@
 
 namespace vardelk {
 
-// The first blank is looked for sixteen bytes at a time; the characters
-// after it move down one by one.
-std::uint16_t RemoveBlanks(unsigned char* line, std::uint16_t length) {
-  std::size_t first = 0;
-  for (;; first += SixteenBytes::kCount) {
-    if (first >= length) return length;
-    const std::uint32_t blanks = SixteenBytes(line + first).Of(' ');
-    if (blanks == 0) continue;
-    first += static_cast<std::size_t>(__builtin_ctz(blanks));
-    break;
-  }
-  if (first >= length) return length;
+std::uint16_t RemoveBlanksFrom(unsigned char* line, std::size_t first, std::uint16_t length) {
   unsigned char* const end = line + length;
   unsigned char* write = line + first;
   for (const unsigned char* read = write; read < end; ++read) {

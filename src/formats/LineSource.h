@@ -5,6 +5,7 @@
 
 #include "model/Netlist.h"
 #include "support/LineScanner.h"
+#include "support/SixteenBytes.h"
 #include "support/TString.h"
 #include "support/TextIn.h"
 
@@ -29,6 +30,16 @@ namespace vardelk {
 // left.
 std::uint16_t PrepareInPlace(unsigned char* line, std::uint16_t length);
 
+// Whether a common line is taken and prepared in one pass (TakeCommonLine),
+// the fast path of the line source; a build with VARDELK_EXACT_FORMS takes
+// every line the exact way, chunk by chunk and then PrepareInPlace, so that
+// the tests run that way for all lines.
+#if defined(VARDELK_EXACT_FORMS)
+constexpr bool kCommonLinePass = false;
+#else
+constexpr bool kCommonLinePass = true;
+#endif
+
 // The prepared lines of a stream, taken in place from the scanner's window.
 // The lines end where the scanner's end, and once `list` has met a limit
 // (list.fault).
@@ -40,16 +51,50 @@ class LineSource {
 
   // The next prepared line, writable until the next call, with the scanner's
   // pad past it; false when there is none.
-  bool Next(unsigned char** line, std::uint16_t* length) {
-    if (list_.fault != kNoFault || !lines_.Next(line, length)) return false;
+  [[gnu::always_inline]] bool Next(unsigned char** line, std::uint16_t* length) {
+    if (list_.fault != kNoFault) return false;
+    if (kCommonLinePass && TakeCommonLine(line, length)) return true;
+    if (!lines_.Next(line, length)) return false;
     *length = PrepareInPlace(*line, *length);
     return true;
   }
 
  private:
+  // A common line, whose line feed stands in its first chunk with no zero
+  // byte before it, taken and prepared in one pass; false for any other.
+  bool TakeCommonLine(unsigned char** line, std::uint16_t* length);
+
   LineScanner lines_;
   netlist& list_;
 };
+
+// The pass upper-cases sixteen bytes at a time where they stand and looks
+// for the first line feed, zero byte and "%" among them; what it upper-cases
+// past the line is the lines after it or the pad, which it changes nothing
+// to.
+[[gnu::always_inline]] inline bool LineSource::TakeCommonLine(unsigned char** line,
+                                                              std::uint16_t* length) {
+  static constexpr unsigned char kStops[] = {'\n', '%', 0};
+  unsigned char* const text = lines_.Ahead();
+  std::size_t comment = LineScanner::kChunk;
+  for (std::size_t i = 0; i < LineScanner::kChunk; i += SixteenBytes::kCount) {
+    const SixteenBytes bytes(text + i);
+    bytes.PutUpper(text + i);
+    for (std::uint32_t stops = bytes.Of(kStops); stops != 0; stops &= stops - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(stops));
+      if (text[at] == '%') {
+        if (at < comment) comment = at;
+        continue;
+      }
+      if (text[at] != '\n' || at >= LineScanner::kChunk) return false;
+      lines_.Take(at + 1);
+      *line = text;
+      *length = static_cast<std::uint16_t>(at < comment ? at : comment);
+      return true;
+    }
+  }
+  return false;
+}
 
 // A string's text with a pad of zero bytes past it, as the scanner's lines
 // have, for a line handler given a string.

@@ -29,7 +29,7 @@ class Statement {
   // Appends text[0, count), which has a line's pad past it, and one blank to
   // the item text; false, with list.fault set, when the statement would grow
   // past the string limit.
-  bool Gather(const unsigned char* text, std::uint16_t count) {
+  [[gnu::always_inline]] bool Gather(const unsigned char* text, std::uint16_t count) {
     if (static_cast<unsigned>(length_) + count + 1 > kMaxStringLength) return TooLong();
     CopyPadded(text_.get() + length_, text, count);
     text_[length_ + count] = ' ';

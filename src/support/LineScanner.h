@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "support/Limits.h"
@@ -28,12 +29,20 @@ class LineScanner {
   // operator>>).
   bool Next(unsigned char** line, std::uint16_t* length) {
     if (done_) return false;
-    if (NextInFirstChunk(line, length)) return true;
     const Taken taken = NextByChunks();
     *line = taken.line;
     *length = taken.length;
     return taken.line != nullptr;
   }
+
+  // For a reader that finds where a line ends in its own pass over it: the
+  // characters held from the start of the next line, then the pad, so that
+  // a zero byte ends them. When a line feed stands among the first kChunk of
+  // them with no zero byte before it, the line is exactly the characters
+  // before it, as Next would hand it out, and Take takes it with its line
+  // feed; any other line is Next's.
+  unsigned char* Ahead() const { return bytes_ + at_; }
+  void Take(std::size_t count) { at_ += count; }
 
   // The most a line's first chunk can hold.
   static constexpr std::size_t kChunk = 255;
@@ -54,25 +63,6 @@ class LineScanner {
   static_assert(kTextPad <= TextIn::kIntoRoom - TextIn::kIntoLag - TextIn::kBlockSize,
                 "the pad lies within the room of a block's read");
 
-  // The line at the start of what is held when its line feed is in its
-  // first chunk with no zero byte before it, as most lines are; false for
-  // any other. Sixteen bytes are looked at a time: the pad ends what is held
-  // with a zero byte.
-  bool NextInFirstChunk(unsigned char** line, std::uint16_t* length) {
-    static constexpr unsigned char kEnds[] = {'\n', 0};
-    unsigned char* const first = bytes_ + at_;
-    for (std::size_t i = 0; i < kChunk; i += SixteenBytes::kCount) {
-      const std::uint32_t ends = SixteenBytes(first + i).Of(kEnds);
-      if (ends == 0) continue;
-      const std::size_t end = i + static_cast<std::size_t>(__builtin_ctz(ends));
-      if (end >= kChunk || first[end] != '\n') return false;
-      at_ += end + 1;
-      *line = first;
-      *length = static_cast<std::uint16_t>(end);
-      return true;
-    }
-    return false;
-  }
   // What TakeChunk took of the characters held: `taken` of them, the line
   // feed included, of which the first `kept` belong to the line.
   struct Chunk {
@@ -92,6 +82,7 @@ class LineScanner {
   void End() {
     done_ = true;
     size_ = at_;
+    std::memset(bytes_ + size_, 0, kTextPad);
   }
   // Moves what is left to the front and reads until a line feed is there,
   // kLongestNeed characters are, or the stream has ended; the pad follows.
