@@ -34,8 +34,8 @@ test:
 
 # The tests of a build without the host's 16-byte operations (SSE2 taken
 # away), so that their portable forms, which a host without them builds,
-# are run too; the same build takes every line the exact way
-# (VARDELK_EXACT_FORMS), the fallback of the one-pass common line.
+# are run too; the same build leaves every fast path aside for the exact
+# form of its rule (VARDELK_EXACT_FORMS, see support/ExactForms.h).
 portable-test:
 	cmake -S . -B $(BUILD)/portable -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  "-DCMAKE_CXX_FLAGS=-U__SSE2__ -DVARDELK_EXACT_FORMS=1"

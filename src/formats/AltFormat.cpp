@@ -6,6 +6,7 @@
 #include "formats/Statement.h"
 #include "formats/TextForms.h"
 #include "model/Netlist.h"
+#include "support/ExactForms.h"
 #include "support/Limits.h"
 #include "support/TextIn.h"
 
@@ -138,11 +139,14 @@ void netlist::WriteALT(TextOut& os) const {
       "\n"
       "PARTS\n"
       "\n");
-  AddEntryForms(out, TComp, textsFromLines ? TextBytes::kClean : TextBytes::kAny);
+  // Texts known clean are put without a look at their bytes, the writer's
+  // fast path; the exact form looks at every text.
+  const TextBytes texts = textsFromLines && !kExactForms ? TextBytes::kClean : TextBytes::kAny;
+  AddEntryForms(out, TComp, texts);
   out.AddText(
       "\nNETS\n"
       "\n");
-  AddNetForms(out, Items, textsFromLines ? TextBytes::kClean : TextBytes::kAny);
+  AddNetForms(out, Items, texts);
 }
 
 std::int16_t netlist::WriteToFileALT(const TString& filename) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/Netlist.h"
+#include "support/ExactForms.h"
 #include "support/LineScanner.h"
 #include "support/SixteenBytes.h"
 #include "support/TString.h"
@@ -30,16 +31,6 @@ namespace vardelk {
 // left.
 std::uint16_t PrepareInPlace(unsigned char* line, std::uint16_t length);
 
-// Whether a common line is taken and prepared in one pass (TakeCommonLine),
-// the fast path of the line source; a build with VARDELK_EXACT_FORMS takes
-// every line the exact way, chunk by chunk and then PrepareInPlace, so that
-// the tests run that way for all lines.
-#if defined(VARDELK_EXACT_FORMS)
-constexpr bool kCommonLinePass = false;
-#else
-constexpr bool kCommonLinePass = true;
-#endif
-
 // The prepared lines of a stream, taken in place from the scanner's window.
 // The lines end where the scanner's end, and once `list` has met a limit
 // (list.fault).
@@ -53,7 +44,7 @@ class LineSource {
   // pad past it; false when there is none.
   [[gnu::always_inline]] bool Next(unsigned char** line, std::uint16_t* length) {
     if (list_.fault != kNoFault) return false;
-    if (kCommonLinePass && TakeCommonLine(line, length)) return true;
+    if (!kExactForms && TakeCommonLine(line, length)) return true;
     if (!lines_.Next(line, length)) return false;
     *length = PrepareInPlace(*line, *length);
     return true;
@@ -61,7 +52,9 @@ class LineSource {
 
  private:
   // A common line, whose line feed stands in its first chunk with no zero
-  // byte before it, taken and prepared in one pass; false for any other.
+  // byte before it, taken and prepared in one pass; false for any other. The
+  // fast path of the line source: the exact form takes a line chunk by chunk
+  // (LineScanner::Next) and then prepares it (PrepareInPlace).
   bool TakeCommonLine(unsigned char** line, std::uint16_t* length);
 
   LineScanner lines_;
