@@ -275,6 +275,37 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->ArgName("nets")->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+// A PARTS statement (ALT) or a component block (NET) of `refs` references to
+// a value of as many characters, read (and for NET written as ALT): the
+// entries share their value, so reading is linear in the input; the ALT
+// text repeats the value for each reference, so writing is linear in it.
+void BM_SharedValueEntries(benchmark::State& state) {
+  const auto refs = static_cast<std::size_t>(state.range(0));
+  const bool net = state.range(1) != 0;
+  std::string references = "R";
+  for (std::size_t i = 1; i < refs; ++i) references += ",R";
+  const std::string value(refs, 'V');
+  const std::string text = net ? "[\n" + references + "\n" + value + "\n]\n"
+                               : "PARTS\n" + value + " = " + references + ";\nNETS\n";
+  std::size_t written = 0;
+  for (auto _ : state) {
+    netlist list;
+    TextIn in;
+    in.OpenMemory(text);
+    if (!net) {
+      benchmark::DoNotOptimize(list.ReadALT(in));
+      continue;
+    }
+    list.ReadNET(in);
+    TextOut os;
+    os.AttachMemory(true);
+    list.WriteALT(os);
+    written = os.Memory().size();
+  }
+  state.counters["entries"] = static_cast<double>(refs);
+  state.counters["written"] = static_cast<double>(written);
+}
+
 BENCHMARK(BM_LineInput)->Apply(Sizes);
 BENCHMARK(BM_AddNet)->Apply(Sizes);
 BENCHMARK(BM_ReadALT)->Apply(Sizes);
@@ -285,6 +316,13 @@ BENCHMARK(BM_CompareEqual)->Apply(Sizes);
 BENCHMARK(BM_CompareDiffering)->Apply(Sizes);
 BENCHMARK(BM_CompareLargestNet)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargestNetALT)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedValueEntries)
+    ->ArgNames({"refs", "net"})
+    ->Args({1000, 0})
+    ->Args({16000, 0})
+    ->Args({1000, 1})
+    ->Args({4000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareCollidingNets)
     ->ArgNames({"colliding", "secret"})
     ->Args({0, 1})

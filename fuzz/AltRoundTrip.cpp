@@ -106,7 +106,16 @@ void CheckCrLf(const std::string& text) {
 
 }  // namespace
 
+// The ALT text repeats each entry's value, which the entries of a statement
+// share in the netlist: past this many bytes of it the text is not written.
+constexpr std::size_t kLongestRoundTrip = std::size_t{64} << 20;
+
 void CheckAltRoundTrip(const netlist& list) {
+  std::size_t entryBytes = 0;
+  for (std::int16_t i = 0; i < list.TComp.GetCount(); ++i) {
+    entryBytes += list.Entry(i)->Comp.leng + std::size_t{list.Entry(i)->Name.leng} + 5;
+  }
+  if (entryBytes > kLongestRoundTrip) return;
   TextOut os;
   os.AttachMemory(true);
   list.WriteALT(os);

@@ -50,12 +50,15 @@ void CheckLineHandlers(Format format, const std::string& bytes) {
   const std::int16_t literal = ReadByHandlers(handled, format, bytes);
   const Snapshot fromReader = TakeSnapshot(read);
   const Snapshot fromHandlers = TakeSnapshot(handled);
-  Require(result == literal && read.fault == handled.fault && SameNets(fromReader, fromHandlers) &&
-              SameEntries(fromReader, fromHandlers),
-          "the reader builds what its line handlers build from the lines as strings",
-          "result " + std::to_string(result) + " against " + std::to_string(literal) + ", fault " +
-              std::to_string(read.fault) + " against " + std::to_string(handled.fault) +
-              "\nreader:\n" + Describe(fromReader) + "handlers:\n" + Describe(fromHandlers));
+  // The details are made only for a failure: they repeat every entry's value.
+  if (result == literal && read.fault == handled.fault && SameNets(fromReader, fromHandlers) &&
+      SameEntries(fromReader, fromHandlers)) {
+    return;
+  }
+  Fail("the reader builds what its line handlers build from the lines as strings",
+       "result " + std::to_string(result) + " against " + std::to_string(literal) + ", fault " +
+           std::to_string(read.fault) + " against " + std::to_string(handled.fault) +
+           "\nreader:\n" + Describe(fromReader) + "handlers:\n" + Describe(fromHandlers));
 }
 
 }  // namespace vardelk::fuzz

@@ -98,9 +98,15 @@ std::int16_t ReadText(netlist& list, Format format, const std::string& bytes) {
 
 Snapshot TakeSnapshot(const netlist& list) {
   Snapshot s;
+  const unsigned char* sharedAt = nullptr;
+  std::shared_ptr<const std::string> shared;
   for (std::int16_t i = 0; i < list.TComp.GetCount(); ++i) {
     const CompName* entry = list.Entry(i);
-    s.entries.push_back({Text(entry->Comp), Text(entry->Name)});
+    if (shared == nullptr || entry->Comp.string != sharedAt) {
+      shared = std::make_shared<const std::string>(Text(entry->Comp));
+      sharedAt = entry->Comp.string;
+    }
+    s.entries.push_back({SharedText(shared), Text(entry->Name)});
   }
   for (std::int16_t i = 0; i < list.Items.GetCount(); ++i) {
     const circuit* net = list.Net(i);
@@ -116,7 +122,7 @@ Snapshot TakeSnapshot(const netlist& list) {
 std::string Describe(const Snapshot& snapshot) {
   std::string out;
   for (const EntryText& e : snapshot.entries) {
-    out += "  entry [" + Escaped(e.comp) + "] [" + Escaped(e.name) + "]\n";
+    out += "  entry [" + Escaped(e.comp.Str()) + "] [" + Escaped(e.name) + "]\n";
   }
   for (const NetText& n : snapshot.nets) {
     out += "  net [" + Escaped(n.name) + "] tag " + std::to_string(n.tag) + ":";
@@ -128,11 +134,13 @@ std::string Describe(const Snapshot& snapshot) {
 }
 
 void CheckInvariants(const netlist& list) {
+  const unsigned char* checkedValue = nullptr;  // shared by the entries of a statement
   for (std::int16_t i = 0; i < list.TComp.GetCount(); ++i) {
     const CompName* entry = list.Entry(i);
     if (entry == nullptr) Fail("every entry is there", "entry " + std::to_string(i));
     const std::string owner = "entry " + std::to_string(i);
-    CheckText(Text(entry->Comp), " ", "Comp", owner);
+    if (entry->Comp.string != checkedValue) CheckText(Text(entry->Comp), " ", "Comp", owner);
+    checkedValue = entry->Comp.string;
     CheckText(Text(entry->Name), " ,;", "Name", owner);
     if (entry->Name.Length() == 0) Fail("no entry has an empty Name", owner);
   }

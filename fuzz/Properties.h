@@ -5,7 +5,9 @@
 // error and aborts, so libFuzzer keeps the input as a crash file.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Netlist.h"
@@ -40,8 +42,23 @@ struct NetText {
   std::vector<PinText> pins;
   int tag;
 };
+// A value text, shared by the entries of one statement as the netlist's
+// entries share it, so that a snapshot takes no more memory than the
+// netlist; compared by its bytes.
+class SharedText {
+ public:
+  explicit SharedText(std::shared_ptr<const std::string> text) : text_(std::move(text)) {}
+  const std::string& Str() const { return *text_; }
+  bool operator==(const SharedText& other) const {
+    return text_ == other.text_ || *text_ == *other.text_;
+  }
+  bool operator!=(const SharedText& other) const { return !(*this == other); }
+
+ private:
+  std::shared_ptr<const std::string> text_;
+};
 struct EntryText {
-  std::string comp;
+  SharedText comp;
   std::string name;
 };
 struct Snapshot {

@@ -129,9 +129,18 @@ netlist::netlist() : mode(0), fault(kNoFault), textsFromLines(false) {
   TComp.UseStore(&store);
 }
 
+// The entries of one statement share their value text (see AddCompOf): it
+// is given back once, with the first of them.
 netlist::~netlist() {
   Items.ForEach([](void* net) { Store::Destroy(static_cast<circuit*>(net)); });
-  TComp.ForEach([](void* entry) { Store::Destroy(static_cast<CompName*>(entry)); });
+  const unsigned char* shared = nullptr;
+  TComp.ForEach([&shared](void* item) {
+    auto* entry = static_cast<CompName*>(item);
+    const bool sharer = entry->Comp.stored && entry->Comp.string == shared;
+    shared = entry->Comp.stored ? entry->Comp.string : nullptr;
+    if (sharer) entry->Comp.NullStr();
+    Store::Destroy(entry);
+  });
 }
 
 bool netlist::Empty() const {
@@ -239,10 +248,15 @@ std::int16_t netlist::AddCompOf(const unsigned char* items, std::uint16_t count)
   return AddCompOf(namenet.string, namenet.leng, items, count);
 }
 
-// Each entry, its node and its two texts are carved together.
+// Each entry, its node and its reference are carved together; the entries
+// of the statement share one copy of the value, carved with the first of
+// them, so that a statement of R references to a value of V characters
+// takes R + V bytes of text, not R x V. Nothing changes a value text once
+// read: the writers and the report only read it.
 std::int16_t netlist::AddCompOf(const unsigned char* name, std::uint16_t nameLength,
                                 const unsigned char* items, std::uint16_t count) {
   AList::Appender entries(TComp);
+  unsigned char* value = nullptr;
   ForEachItem(items, count, [&](const unsigned char* reference, std::uint16_t length) {
     if (entries.Count() == kMaxListCount) {
       fault = kTooManyEntries;
@@ -250,14 +264,18 @@ std::int16_t netlist::AddCompOf(const unsigned char* name, std::uint16_t nameLen
     }
     static constexpr std::size_t kBytes[2] = {sizeof(AList::LObject), sizeof(CompName)};
     void* blocks[2];
-    const std::size_t textBytes[2] = {nameLength > 0 ? nameLength + std::size_t{1} : 0,
+    const bool first = value == nullptr;
+    const std::size_t textBytes[2] = {first && nameLength > 0 ? nameLength + std::size_t{1} : 0,
                                       length + std::size_t{1}};
     unsigned char* texts[2];
     store.TakeTogether(kBytes, blocks, textBytes, texts);
-    if (nameLength > 0) CopyText(texts[0], name, nameLength);
+    if (texts[0] != nullptr) {
+      value = texts[0];
+      CopyText(value, name, nameLength);
+    }
     CopyText(texts[1], reference, length);
     auto* entry = new (blocks[1]) CompName();
-    if (nameLength > 0) entry->Comp.HoldStoredText(texts[0], nameLength);
+    if (nameLength > 0) entry->Comp.HoldStoredText(value, nameLength);
     entry->Name.HoldStoredText(texts[1], length);
     entries.Add(blocks[0], entry);
     return true;

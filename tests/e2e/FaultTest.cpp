@@ -608,6 +608,41 @@ TEST(OutOfMemoryTest, BigInputUnderAnAddressSpaceLimit) {
   }
 }
 
+// The entries of one statement share their value: a PARTS statement of
+// 20,000 references to a 20,000-character value, and a NET component block
+// of 6,000 references to a 6,000-character type, each a copy per entry
+// (400 MB and 36 MB), are read under a limit of 8 MiB above what the tool
+// needs to start. The conversion still writes the value for each reference.
+TEST(OutOfMemoryTest, EntriesOfOneStatementShareTheirValue) {
+  VARDELK_POSIX_ONLY("the address-space limit of ulimit -v");
+  if (kSanitized) GTEST_SKIP() << "not under AddressSanitizer";
+  const long start = StartLimit();
+  ASSERT_GT(start, 0) << "the tool does not even start under 128 MiB";
+  auto references = [](std::size_t count) {
+    std::string list = "R";
+    for (std::size_t i = 1; i < count; ++i) list += ",R";
+    return list;
+  };
+  Scratch dir;
+  const std::string parts =
+      "PARTS\n" + std::string(20000, 'V') + " = " + references(20000) + ";\nNETS\nN = A/1 B/1;\n";
+  dir.Write("a.alt", parts);
+  dir.Write("b.alt", parts);
+  dir.Write("in.net", "[\n" + references(6000) + "\n" + std::string(6000, 'T') + "\n]\n");
+  const RunResult compared = dir.Vardelk({"-c", "a.alt", "b.alt"}, VirtualLimit(start + 8192));
+  EXPECT_EQ(compared.status, 0);
+  EXPECT_EQ(compared.out, Shown(kBanner + std::string(" netlist equal 1 nets! \nok!\n")));
+  const RunResult converted = dir.Vardelk({"-tn", "in.net", "out.alt"}, VirtualLimit(start + 8192));
+  EXPECT_EQ(converted.status, 0);
+  const std::string head = "\r\nBOARD = ORCAD.PCB;\r\n\r\nPARTS\r\n\r\n";
+  const std::string entry = std::string(6000, 'T') + " = R;\r\n";
+  const std::string tail = "\r\nNETS\r\n\r\n";
+  const std::string written = dir.Read("out.alt").value_or("");
+  ASSERT_EQ(written.size(), head.size() + 6000 * entry.size() + tail.size());
+  EXPECT_EQ(written.substr(0, head.size() + entry.size()), head + entry);
+  EXPECT_EQ(written.substr(written.size() - entry.size() - tail.size()), entry + tail);
+}
+
 // Wherever the memory runs out, in reading or in writing, the tool either
 // finishes or reports it; an existing file 2 is then left as it was and no
 // temporary file is left. The limits go up in coarse steps to the first that

@@ -128,6 +128,23 @@ TEST(AddCompTest, OneEntryPerReference) {
   EXPECT_EQ(Entries(unnamed), (Strings{"=R9"}));
 }
 
+// The entries of one statement share one copy of its value; another
+// statement has its own, even of the same value.
+TEST(AddCompTest, TheEntriesOfAStatementShareTheirValue) {
+  netlist list;
+  list.namenet = "10K";
+  list.onenet = "R1 R2 R3";
+  list.AddComp();
+  list.namenet = "10K";
+  list.onenet = "R4";
+  list.AddComp();
+  ASSERT_EQ(Entries(list), (Strings{"10K=R1", "10K=R2", "10K=R3", "10K=R4"}));
+  const unsigned char* value = list.Entry(0)->Comp.string;
+  EXPECT_EQ(list.Entry(1)->Comp.string, value);
+  EXPECT_EQ(list.Entry(2)->Comp.string, value);
+  EXPECT_NE(list.Entry(3)->Comp.string, value);
+}
+
 TEST(AddNetTest, GatherRefusesToPassTheStringLimit) {
   netlist list;
   const std::string chunk(65000, 'A');
