@@ -27,6 +27,8 @@ void HostStartWriteback(HostHandle file, std::uint64_t offset, std::uint64_t siz
 // Standard output. A console shows the text, taken as UTF-8; anything else
 // gets the bytes as they are.
 HostHandle HostStandardOutput();
+// Standard error, the same way.
+HostHandle HostStandardError();
 // Whether console messages end their lines with CR LF on this host (a bare
 // line feed otherwise).
 bool HostConsoleCrLf();

@@ -59,6 +59,8 @@ bool HostClose(HostHandle file) { return ::close(Fd(file)) == 0; }
 
 HostHandle HostStandardOutput() { return 1; }
 
+HostHandle HostStandardError() { return 2; }
+
 bool HostConsoleCrLf() { return false; }
 
 }  // namespace vardelk

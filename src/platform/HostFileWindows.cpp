@@ -121,6 +121,11 @@ HostHandle HostStandardOutput() {
   return h == nullptr || h == INVALID_HANDLE_VALUE ? kNoHandle : reinterpret_cast<HostHandle>(h);
 }
 
+HostHandle HostStandardError() {
+  const HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+  return h == nullptr || h == INVALID_HANDLE_VALUE ? kNoHandle : reinterpret_cast<HostHandle>(h);
+}
+
 bool HostConsoleCrLf() { return true; }
 
 }  // namespace vardelk

@@ -119,11 +119,10 @@ bool SyncFd(int fd) {
   return true;
 }
 
-// Syncs the directory that holds path, so that a name just given survives a
-// power loss. Where the file system cannot sync a directory, nothing more can
-// be done: the file itself is already in place.
-void SyncDirectoryOf(const std::string& path) {
-  const std::string dir = DirectoryOf(path);
+// Syncs the directory `dir` (a path's DirectoryOf), so that a name just given
+// survives a power loss. Where the file system cannot sync a directory,
+// nothing more can be done: the file itself is already in place.
+void SyncDirectory(const std::string& dir) {
   int fd;
   do {
     fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -187,10 +186,13 @@ bool ReplaceFile::Commit() {
   file_ = kNoHandle;
   ok = ::close(fd) == 0 && ok;
   if (inPlace_) return ok;
+  // The directory's name is made before the rename: once file 2 is in place,
+  // nothing that can run out of memory runs.
+  const std::string dir = DirectoryOf(target_);
   if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
     UnguardFile();
     temp_.clear();
-    SyncDirectoryOf(target_);
+    SyncDirectory(dir);
     return true;
   }
   ::unlink(temp_.c_str());

@@ -231,6 +231,15 @@ TextOut& Console() {
   return console.out;
 }
 
+// Its buffer is static too, and small: a warning is one line.
+TextOut& ErrorConsole() {
+  static unsigned char buffer[kTextOutRoomSize];
+  static TextOut out(buffer);
+  static const bool attached = (out.AttachFile(HostStandardError(), HostConsoleCrLf()), true);
+  (void)attached;
+  return out;
+}
+
 void ExitProcess(int status) {
   if (!Console().Flush()) status = kTroubleStatus;
   RemoveGuardedFile();

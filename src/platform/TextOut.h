@@ -92,6 +92,9 @@ TextOut& operator<<(TextOut& os, int value);
 // Standard output, with the host's line ends: a bare line feed on POSIX, CR LF
 // on Windows. Flushed by the fatal exits and by ExitProcess.
 TextOut& Console();
+// Standard error, with the console's line ends: for warnings, each written
+// through with Flush as soon as it is complete.
+TextOut& ErrorConsole();
 
 // Flushes the console and ends the process with `status`, or with status 2
 // when standard output could not take what was written.

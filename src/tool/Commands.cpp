@@ -35,6 +35,11 @@ void ReadFailure(const TString& path, const netlist& list) {
   ExitProcess(kTroubleStatus);
 }
 
+void WarnNoNets(const TString& path) {
+  ErrorConsole() << " warning: no nets in file " << path << "\n";
+  ErrorConsole().Flush();
+}
+
 void WriteFailure(const TString& path) {
   Console() << " error write file " << path << "\n";
   ExitProcess(kTroubleStatus);

@@ -26,6 +26,10 @@ std::int16_t testparam(TString pp);
 // " error read file " and the path, then the limit the file broke, if any;
 // status 2.
 [[noreturn]] void ReadFailure(const TString& path, const netlist& list);
+// " warning: no nets in file " and the path, on standard error, at once: the
+// file was read and holds no net. Standard output and the status stay as they
+// are.
+void WarnNoNets(const TString& path);
 // " error write file " and the path; status 2.
 [[noreturn]] void WriteFailure(const TString& path);
 

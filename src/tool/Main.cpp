@@ -40,6 +40,7 @@ TString PathOf(const char* argument) {
 [[noreturn]] void Convert(const TString& inf, const TString& outf, bool fromNet) {
   err = fromNet ? wrl.ReadFromFileNET(inf) : wrl.ReadFromFileWRL(inf);
   if (err != 0) ReadFailure(inf, wrl);
+  if (wrl.Items.GetCount() == 0) WarnNoNets(inf);
   err = wrl.WriteToFileALT(outf);
   if (err != 0) WriteFailure(outf);
   Console() << "\nok!\n";
@@ -60,8 +61,10 @@ void ReportMismatch() {
 void Compare() {
   err = alt.ReadFromFileALT(arg2);
   if (err != 0) ReadFailure(arg2, alt);
+  if (alt.Items.GetCount() == 0) WarnNoNets(arg2);
   err = wrl.ReadFromFileALT(arg3);
   if (err != 0) ReadFailure(arg3, wrl);
+  if (wrl.Items.GetCount() == 0) WarnNoNets(arg3);
   if ((alt == wrl) != 0) {
     Console() << " netlist equal " << alt.Items.GetCount() << " nets! "
               << "\nok!\n";
@@ -80,7 +83,10 @@ int main(int argc, char** hostArgv) {
   PrepareProcess();
   char** const argv = HostArguments(&argc, hostArgv);
 
+  // The banner goes out at once: a standard output that takes nothing is
+  // found before any file is read or written.
   Console() << " Compare netlist\n";
+  if (!Console().Flush()) ExitProcess(kTroubleStatus);
   hdir = GetCurDir();
   if (argc != 4) UsageError();
   arg2 = PathOf(argv[2]);

@@ -334,26 +334,24 @@ TEST(WriteFailureTest, NameLengths) {
   for (const Case& c : cases) Check(c);
 }
 
-// Standard output closed: the conversion still writes exactly its file, no
-// message lands in it, and the failed console output shows in the status.
-TEST(WriteFailureTest, StandardOutputClosed) {
-  VARDELK_POSIX_ONLY("a shell prefix that closes descriptor 1");
-  Scratch dir;
-  dir.Write("in.net", kInNet);
-  const RunResult run = dir.Vardelk({"-tn", "in.net", "out.alt"}, "exec >&-");
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(dir.Read("out.alt"), AltNets("N = A/1 , B/2;\n"));
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.net", "out.alt"}));
-}
-
-TEST(WriteFailureTest, StandardOutputFull) {
-  VARDELK_POSIX_ONLY("/dev/full");
-  Scratch dir;
-  dir.Write("a.alt", "NETS\nN = A/1, B/2;\n");
-  dir.Write("b.alt", "NETS\nM = C/1, D/2;\n");
-  const RunResult run = dir.Vardelk({"-c", "a.alt", "b.alt"}, "exec >/dev/full");
-  EXPECT_EQ(run.status, 2);
+// A standard output that takes nothing, closed or full, is found when the
+// banner goes out, before any file is read or written: status 2, and file 2
+// as it was.
+TEST(WriteFailureTest, StandardOutputClosedOrFull) {
+  VARDELK_POSIX_ONLY("a shell prefix that closes descriptor 1, and /dev/full");
+  for (const char* prefix : {"exec >&-", "exec >/dev/full"}) {
+    SCOPED_TRACE(prefix);
+    Scratch dir;
+    dir.Write("in.net", kInNet);
+    dir.Write("out.alt", kOld);
+    const RunResult run = dir.Vardelk({"-tn", "in.net", "out.alt"}, prefix);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(dir.Read("out.alt"), kOld);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.net", "out.alt"}));
+    dir.Write("a.alt", "NETS\nN = A/1, B/2;\n");
+    EXPECT_EQ(dir.Vardelk({"-c", "a.alt", "out.alt"}, prefix).status, 2);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -188,21 +188,22 @@ std::string ReadFromStart(int fd) {
 
 }  // namespace
 
-// Under a runner (wine), a run that ends with status 1 and printed nothing is
-// the runner's own failure: wine's fatal errors (a lost connection to its
-// server among them) end a process with 1, while the tool never ends with 1
-// and prints its banner first. Such a run is shown with its standard error and made once
+// The run's standard error is kept in the result and shown (a sanitizer's
+// report lands there). Under a runner (wine), a run that ends with status 1
+// and printed nothing is the runner's own failure: wine's fatal errors (a
+// lost connection to its server among them) end a process with 1, while the
+// tool never ends with 1 and prints its banner first. Such a run is made once
 // more; every other result stands as it came.
 RunResult Scratch::Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix,
                            const std::string& sub) const {
-  if (TheTool().command.size() < 2) return RunOnce(*this, args, shellPrefix, sub, -1);
+  const bool runner = TheTool().command.size() >= 2;
   for (int attempt = 1;; ++attempt) {
     const int errFd = ErrorFile();
-    const RunResult run = RunOnce(*this, args, shellPrefix, sub, errFd);
-    const std::string err = errFd != -1 ? ReadFromStart(errFd) : std::string();
+    RunResult run = RunOnce(*this, args, shellPrefix, sub, errFd);
+    run.err = errFd != -1 ? ReadFromStart(errFd) : std::string();
     if (errFd != -1) close(errFd);
-    std::cerr << err;
-    if (run.status != 1 || !run.out.empty() || attempt == 2) return run;
+    std::cerr << run.err;
+    if (!runner || run.status != 1 || !run.out.empty() || attempt == 2) return run;
     std::cerr << "[ runner  ] status 1 and nothing printed; the run is made once more\n";
   }
 }

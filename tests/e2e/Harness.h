@@ -34,6 +34,7 @@ std::string Shown(const std::string& text);
 struct RunResult {
   std::string out;  // standard output
   int status = -1;  // exit status, or 128 + signal
+  std::string err;  // standard error (under a runner, with the runner's own lines)
 };
 
 // A scratch directory, removed with everything in it when the object goes.

@@ -45,8 +45,8 @@ TEST(BrokenPipeTest, StandardOutputWithoutReaderIsAWriteFailure) {
   dir.Write("board.net", ExampleFile("board.net"));
   EXPECT_EQ(RunIntoClosedPipe(dir, {"-c", "a.alt", "b.alt"}), 2);
   EXPECT_EQ(RunIntoClosedPipe(dir, {"-tn", "board.net", "out.alt"}), 2);
-  // The conversion itself was done: only the console failed.
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.alt", "b.alt", "board.net", "out.alt"}));
+  // The banner found the pipe without a reader before any file was touched.
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.alt", "b.alt", "board.net"}));
 }
 
 // File 2 is a FIFO whose reader goes away at once. The output is larger than
