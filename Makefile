@@ -24,7 +24,8 @@ demo:
 	@mkdir -p $(BUILD)
 	@$(MAKE) release >$(BUILD)/release.log 2>&1 || { cat $(BUILD)/release.log; exit 1; }
 	@rm -rf $(DEMO) && mkdir -p $(DEMO)
-	@cp examples/board-a.alt examples/board-b.alt examples/board.net examples/board.wrl $(DEMO)/
+	@cp examples/board-a.alt examples/board-b.alt examples/board.net examples/board.wrl \
+	  examples/board-geda.net $(DEMO)/
 	@cd $(DEMO) && PATH="$(CURDIR)/$(BUILD)/release:$$PATH" sh "$(CURDIR)/examples/demo.sh"
 
 test:

@@ -1,7 +1,9 @@
 #!/bin/sh
 # What `make demo` shows: vardelk on the example netlists, run in a folder
 # that holds a copy of them. Each run is shown as the command typed, after a
-# line that says what it shows, and followed by its exit status.
+# line that says what it shows, and followed by its exit status. Standard
+# error is left on the terminal: the warning of a file without nets shows
+# between the lines of standard output.
 
 run() {
   echo
@@ -23,6 +25,8 @@ run "The converted NET file against the schematic's ALT netlist: equal." \
   vardelk -c board-a.alt board-net.alt
 run "The converted wire list against the routed board: the same difference as at first." \
   vardelk -c board-wrl.alt board-b.alt
+run "A netlist in a layout the tool does not read: board-geda.net holds the board as a gEDA PCB netlist (a net name, a tab, the pins). -tn finds no net in it and says so on standard error, yet it ends with ok! and exit status 0, and board-geda.alt holds no net." \
+  vardelk -tn board-geda.net board-geda.alt
 run "A file that is not there: a read failure, exit status 2." \
   vardelk -c board-a.alt missing.alt
 echo
