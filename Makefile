@@ -28,10 +28,29 @@ demo:
 	  examples/board-geda.net $(DEMO)/
 	@cd $(DEMO) && PATH="$(CURDIR)/$(BUILD)/release:$$PATH" sh "$(CURDIR)/examples/demo.sh"
 
+# The tests that skipped themselves in the last ctest run and their reasons,
+# in one line, from ctest's log (gtest writes a skip's reason on the line
+# after "FILE:LINE: Skipped"); nothing when none skipped.
+SKIP_SUMMARY := awk '/: Skipped$$/ { \
+    if ((getline why) <= 0 || why ~ /^\[  SKIPPED \]/) why = "(no reason given)"; \
+    if (!(why in n)) kind[++kinds] = why; n[why]++; total++ } \
+  END { if (!total) exit; \
+    for (i = 2; i <= kinds; i++) for (j = i; j > 1 && kind[j] < kind[j - 1]; j--) { \
+      t = kind[j]; kind[j] = kind[j - 1]; kind[j - 1] = t } \
+    line = total " tests skipped themselves on this build:"; \
+    for (k = 1; k <= kinds; k++) line = line (k > 1 ? ";" : "") " " n[kind[k]] " " kind[k]; \
+    print line }'
+
+# Ends with ctest's status, after the line of SKIP_SUMMARY (on Linux: the
+# Windows-only cases and those that run only under AddressSanitizer).
+CTEST_TEST := ctest --test-dir $(BUILD)/test --output-on-failure -j $(JOBS)
 test:
 	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)/test -j $(JOBS)
-	ctest --test-dir $(BUILD)/test --output-on-failure -j $(JOBS)
+	@rm -f $(BUILD)/test/Testing/Temporary/LastTest.log
+	@echo '$(CTEST_TEST)'
+	@$(CTEST_TEST); status=$$?; log=$(BUILD)/test/Testing/Temporary/LastTest.log; \
+	  [ ! -f "$$log" ] || $(SKIP_SUMMARY) "$$log"; exit $$status
 
 # The tests of a build without the host's 16-byte operations (SSE2 taken
 # away), so that their portable forms, which a host without them builds,
