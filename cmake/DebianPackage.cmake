@@ -20,9 +20,12 @@ and either writes it out as an ALT netlist or compares two ALT netlists
 net by net, listing the nets of each file that have no partner in the
 other. Nets are matched by the pins they connect, not by their names.
 
-It is a small console tool for scripts and CAD workstations: short fixed
-messages on standard output and an exit status that tells equal,
-differing and failed runs apart.")
+It is a small console tool for scripts and CAD workstations, with short
+fixed messages on standard output. The exit status says whether a
+command ran (0) or not (2: a file that cannot be read or written, a
+limit met, no memory; 255: a usage error). Equal and differing netlists
+both end with 0: the output tells them apart. A file that holds no net
+gets a warning on standard error.")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianStage.cmake)
 set(CPACK_VARDELK_SOURCE_DIR ${PROJECT_SOURCE_DIR})  # for DebianStage.cmake
 include(CPack)
