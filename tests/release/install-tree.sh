@@ -24,6 +24,7 @@ expected='.
 ./opt/vardelk/share/doc/vardelk/examples/README.md
 ./opt/vardelk/share/doc/vardelk/examples/board-a.alt
 ./opt/vardelk/share/doc/vardelk/examples/board-b.alt
+./opt/vardelk/share/doc/vardelk/examples/board-geda.net
 ./opt/vardelk/share/doc/vardelk/examples/board.net
 ./opt/vardelk/share/doc/vardelk/examples/board.wrl
 ./opt/vardelk/share/doc/vardelk/examples/compare-all.sh
