@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The side-by-side figures of bench/README.md: `vardelk -c` against the peer
-# script (bench/peer_compare.py) and the floor program (vardelk-floor) on the
-# generated 32,767-net board and on a sparse one; -tn and -tw against `cat` of
-# their input; the colliding input against an ordinary one; peak memory; and
-# the growth from 1,000 to 32,767 nets. Needs hyperfine and python3.
+# script (bench/peer_compare.py) and vardelk-no-model (the tool's text rules,
+# no model) on the generated 32,767-net board and on a sparse one; -tn and -tw
+# against `cat` of their input; the colliding input against an ordinary one;
+# peak memory; and the growth from 1,000 to 32,767 nets. Needs hyperfine and
+# python3.
 #
 #   bench/side-by-side.sh [OTHER_VARDELK]   # OTHER_VARDELK: a second build to time beside
 #
@@ -16,10 +17,10 @@ runs=${RUNS:-15}
 other=${1:-}
 out="$build/side-by-side"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARDELK_BENCH=ON -DVARDELK_TESTS=OFF >/dev/null
-cmake --build "$build" -j 8 --target vardelk vardelk-gen vardelk-floor vardelk-collide >/dev/null
+cmake --build "$build" -j 8 --target vardelk vardelk-gen vardelk-no-model vardelk-collide >/dev/null
 vardelk=$(realpath "$build/vardelk")
 gen=$(realpath "$build/bench/vardelk-gen")
-floor=$(realpath "$build/bench/vardelk-floor")
+nomodel=$(realpath "$build/bench/vardelk-no-model")
 peer=$(realpath bench/peer_compare.py)
 [ -n "$other" ] && other=$(realpath "$other")
 mkdir -p "$out"
@@ -40,7 +41,7 @@ time_all() {  # NAME DIR COMMAND...
 }
 
 for board in dense sparse small; do
-  cmds=("$vardelk -c board.alt board-shuffled.alt" "$floor board.alt board-shuffled.alt"
+  cmds=("$vardelk -c board.alt board-shuffled.alt" "$nomodel board.alt board-shuffled.alt"
         "python3 $peer board.alt board-shuffled.alt")
   [ -n "$other" ] && cmds+=("$other -c board.alt board-shuffled.alt")
   time_all "compare-$board" "$work/$board" "${cmds[@]}"
@@ -85,7 +86,7 @@ rss() {  # DIR COMMAND...: max RSS in KiB
     echo "$tool -tn dense $(rss "$work/dense" "$tool" -tn board.net out.alt)"
     echo "$tool -tw dense $(rss "$work/dense" "$tool" -tw board.wrl out.alt)"
   done
-  echo "floor -c dense $(rss "$work/dense" "$floor" board.alt board-shuffled.alt)"
+  echo "no-model -c dense $(rss "$work/dense" "$nomodel" board.alt board-shuffled.alt)"
   echo "peer -c dense $(rss "$work/dense" python3 "$peer" board.alt board-shuffled.alt)"
 } > "$out/rss.txt"
 
@@ -103,7 +104,7 @@ for name in ["compare-dense", "compare-sparse", "compare-small", "convert-dense"
         print(f"  {median:9.2f} ({low:8.2f})  {command}")
     first = rows[0][1]
     if name.startswith("compare"):
-        print(f"  peer / vardelk = {rows[2][1] / first:.2f}, vardelk / floor = {first / rows[1][1]:.2f}")
+        print(f"  peer / vardelk = {rows[2][1] / first:.2f}, vardelk / no-model = {first / rows[1][1]:.2f}")
     elif name.startswith("convert"):
         board = name.split("-")[1]
         to_file = [medians(f"cat-{kind}-{board}")[0] for kind in ("net", "wrl")]

@@ -1,10 +1,11 @@
-// vardelk-floor FILE1 FILE2: the least work of a comparison of two ALT
-// netlists, as the speed-of-light reference for `vardelk -c`. Reads each file
-// whole, drops carriage returns, cuts comments and upper-cases, splits the
-// NETS section into statements and items, sorts each net's pins, hashes each
-// net and matches the nets of the two files by their pins. It prints whether
-// they are equal and how many nets are left over, but no report, keeps no
-// model and checks no limit.
+// vardelk-no-model FILE1 FILE2: a comparison of two ALT netlists that applies
+// the tool's text rules but keeps no model. Reads each file whole, drops
+// carriage returns, stops at the first 0x1A, cuts comments and upper-cases,
+// splits the NETS section into statements and items, sorts each net's pins,
+// hashes each net and matches the nets of the two files by their pins. It
+// prints how many nets are left over, but no report, and checks no limit.
+// It is not a lower bound on `vardelk -c`: on the generated 32,767-net pair
+// it runs more instructions than the tool.
 
 #include <algorithm>
 #include <cstdint>
@@ -144,13 +145,13 @@ std::uint64_t Hash(const Pin* pins, std::size_t n) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: vardelk-floor FILE1 FILE2\n");
+    std::fprintf(stderr, "usage: vardelk-no-model FILE1 FILE2\n");
     return 2;
   }
   Nets a, b;
   for (auto [path, nets] : {std::pair{argv[1], &a}, std::pair{argv[2], &b}}) {
     if (!ReadWhole(path, nets->text)) {
-      std::fprintf(stderr, "vardelk-floor: cannot read %s\n", path);
+      std::fprintf(stderr, "vardelk-no-model: cannot read %s\n", path);
       return 2;
     }
     Prepare(nets->text);
