@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Tests the Windows build under wine: the unit tests, cross-built with
 # GoogleTest from its sources, and the end-to-end table of tests/e2e run by
-# the build host's test program against build/windows/vardelk.exe. Expects
-# `make windows` to have built the .exe.
+# the build host's test program against build/windows/vardelk.exe, then the
+# zip as a user unpacks it (tests/release/windows-zip.sh). Expects
+# `make windows` to have built the .exe and the zip.
 #
 #   .ci/windows-test.sh      (needs g++-mingw-w64-x86-64-posix, wine64, libgtest-dev)
 set -euo pipefail
+# The wine64 here comes without wine's preloader, which keeps the addresses
+# that a Windows process needs clear of the loader's own mappings: with the
+# address space laid out at random, a process start fails now and then
+# ("failed to map the shared user data"). Laid out the same way each time,
+# every start finds them clear.
+if [ -z "${VARDELK_WINE_NO_ASLR:-}" ] && command -v setarch >/dev/null; then
+  VARDELK_WINE_NO_ASLR=1 exec setarch "$(uname -m)" -R "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -40,3 +49,7 @@ VARDELK_TEST_CONSOLE=1 script -qec "$wine build/windows-test/tests/vardelk_unit_
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$jobs" --target vardelk_e2e_tests
 VARDELK_TEST_BINARY=$exe VARDELK_TEST_RUNNER=$wine build/test/tests/vardelk_e2e_tests
+
+# The zip as a user unpacks it: its files, README.txt, the stripped .exe and
+# its version resource, and examples\compare-all.cmd under cmd.exe.
+WINE=$wine tests/release/windows-zip.sh build/windows .
