@@ -8,6 +8,7 @@
 #include "model/Netlist.h"
 #include "support/ExactForms.h"
 #include "support/Limits.h"
+#include "support/PaddedText.h"
 #include "support/TextIn.h"
 
 namespace vardelk {
@@ -84,7 +85,7 @@ std::uint16_t HandleStatementLine(netlist& list, Statement& items, const unsigne
 // The handler is given a padded copy of x; the handled part of x is cut
 // from its front.
 void HandleStatementLine(netlist& list, TString& x, bool parts) {
-  PaddedLine line(x);
+  PaddedText line(x);
   Statement items(list);
   x.Delete(0, HandleStatementLine(list, items, line.Text(), line.Length(), parts));
   items.HandOver();

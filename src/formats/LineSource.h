@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "model/Netlist.h"
 #include "support/ExactForms.h"
 #include "support/LineScanner.h"
 #include "support/SixteenBytes.h"
-#include "support/TString.h"
 #include "support/TextIn.h"
 
 namespace vardelk {
@@ -88,20 +86,5 @@ class LineSource {
   }
   return false;
 }
-
-// A string's text with a pad of zero bytes past it, as the scanner's lines
-// have, for a line handler given a string.
-class PaddedLine {
- public:
-  explicit PaddedLine(const TString& x) : bytes_(x.string, x.string + x.leng), length_(x.leng) {
-    bytes_.resize(bytes_.size() + kTextPad);
-  }
-  unsigned char* Text() { return bytes_.data(); }
-  std::uint16_t Length() const { return length_; }
-
- private:
-  std::vector<unsigned char> bytes_;
-  std::uint16_t length_;
-};
 
 }  // namespace vardelk

@@ -7,6 +7,7 @@
 #include "model/Netlist.h"
 #include "platform/TextOut.h"
 #include "support/Limits.h"
+#include "support/PaddedText.h"
 #include "support/TextIn.h"
 
 namespace vardelk {
@@ -119,7 +120,7 @@ void WriteNet(TextOut& os, const circuit& net) {
 void netlist::StrTabCompNET(TString& x) {
   textsFromLines = false;
   x.Remove(' ');
-  PaddedLine line(x);
+  PaddedText line(x);
   Statement items(*this);
   ComponentLine(*this, items, line.Text(), line.Length());
   items.HandOver();
@@ -128,7 +129,7 @@ void netlist::StrTabCompNET(TString& x) {
 void netlist::stringNET(TString& x) {
   textsFromLines = false;
   x.Remove(' ');
-  PaddedLine line(x);
+  PaddedText line(x);
   Statement items(*this);
   NetLine(*this, items, line.Text(), line.Length());
   items.HandOver();

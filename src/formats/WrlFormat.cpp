@@ -7,6 +7,7 @@
 #include "formats/NetlistFile.h"
 #include "formats/Statement.h"
 #include "model/Netlist.h"
+#include "support/PaddedText.h"
 #include "support/TextIn.h"
 
 namespace vardelk {
@@ -78,7 +79,7 @@ std::uint16_t WrlLine(netlist& list, Statement& items, unsigned char* x, std::ui
 // The line is left as the handler left its padded copy.
 void netlist::stringWRL(TString& x) {
   textsFromLines = false;
-  PaddedLine line(x);
+  PaddedText line(x);
   Statement items(*this);
   const std::uint16_t kept = WrlLine(*this, items, line.Text(), line.Length());
   x.Assign(line.Text(), kept);

@@ -1,9 +1,9 @@
 #include "model/Netlist.h"
 
 #include <cstring>
-#include <vector>
 
 #include "support/Limits.h"
+#include "support/PaddedText.h"
 #include "support/SixteenBytes.h"
 
 namespace vardelk {
@@ -159,25 +159,14 @@ bool netlist::Gather(const unsigned char* text, std::uint16_t count) {
   return true;
 }
 
-namespace {
-
-// A copy of onenet's text with a pad past it.
-std::vector<unsigned char> PaddedItems(const TString& onenet) {
-  std::vector<unsigned char> items(onenet.string, onenet.string + onenet.leng);
-  items.resize(items.size() + kTextPad);
-  return items;
-}
-
-}  // namespace
-
 std::int16_t netlist::AddNet() {
-  AddNetOf(PaddedItems(onenet).data(), onenet.leng);
+  AddNetOf(PaddedText(onenet).Text(), onenet.leng);
   onenet.ClrStr();
   return 0;
 }
 
 std::int16_t netlist::AddComp() {
-  AddCompOf(PaddedItems(onenet).data(), onenet.leng);
+  AddCompOf(PaddedText(onenet).Text(), onenet.leng);
   onenet.ClrStr();
   return 0;
 }
