@@ -224,6 +224,15 @@ struct ConsoleStream {
   ~ConsoleStream() { SetFatalFlushHook(nullptr); }
 };
 
+// Standard error, attached when first used. Its buffer is static too, of
+// the size a stream's buffer must have.
+unsigned char gErrorBuffer[kTextOutRoomSize];
+
+struct ErrorStream {
+  TextOut out{gErrorBuffer};
+  ErrorStream() { out.AttachFile(HostStandardError(), HostConsoleCrLf()); }
+};
+
 }  // namespace
 
 TextOut& Console() {
@@ -231,13 +240,9 @@ TextOut& Console() {
   return console.out;
 }
 
-// Its buffer is static too, and small: a warning is one line.
 TextOut& ErrorConsole() {
-  static unsigned char buffer[kTextOutRoomSize];
-  static TextOut out(buffer);
-  static const bool attached = (out.AttachFile(HostStandardError(), HostConsoleCrLf()), true);
-  (void)attached;
-  return out;
+  static ErrorStream error;
+  return error.out;
 }
 
 void ExitProcess(int status) {
