@@ -3,6 +3,7 @@
 // itself with the nets and pins in reverse order.
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -179,8 +180,14 @@ void CheckSecondReading(Format format, const std::string& bytes) {
 }
 
 void CheckComparison(const std::string& first, const std::string& second) {
+  // The first pair makes its keys while it is read, as the tool has it do.
   netlist a;
   netlist b;
+  const MatchingKey secret = FreshMatchingKey();
+  for (netlist* list : {&a, &b}) {
+    list->matchingKeys.secret = secret;
+    list->matchingKeys.madeWhileAdding = true;
+  }
   ReadText(a, Format::kAlt, first);
   ReadText(b, Format::kAlt, second);
   CheckInvariants(a);

@@ -179,8 +179,9 @@ namespace {
 // fewer than two pins.
 //
 // The net, its node in the list of nets and its name are carved together; a
-// net that is not added gives its node back.
-template <typename ForEachPin>
+// net that is not added gives its node back. `Keyed` is the netlist's
+// matchingKeys.madeWhileAdding, known to the compiler.
+template <bool Keyed, typename ForEachPin>
 void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLength,
                  ForEachPin forEachPin) {
   static constexpr std::size_t kBytes[2] = {sizeof(AList::LObject), sizeof(circuit)};
@@ -193,6 +194,8 @@ void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLen
   if (nameLength > 0) net->name.HoldStoredText(nameText[0], nameLength);
   void* const netNode = blocks[0];
   AList::Appender pins(net->Items);
+  NetKeys& keys = list.matchingKeys;
+  if (Keyed) keys.BeginNet();
   forEachPin([&](const unsigned char* token, std::uint16_t length, std::uint16_t separatorAt) {
     if (pins.Count() == kMaxListCount) {
       list.fault = kTooManyPins;
@@ -201,6 +204,7 @@ void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLen
     void* node;
     pin* made = CreatePinIn(list.store, token, length, separatorAt, &node);
     pins.Add(node, made);
+    if (Keyed) keys.Add(KeyOfToken(token, length, separatorAt, made));
     return true;
   });
   pins.Done();
@@ -209,10 +213,12 @@ void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLen
       AList::Appender nets(list.Items);
       nets.Add(netNode, net);
       nets.Done();
+      if (Keyed) keys.EndNet(net);
       return;
     }
     list.fault = kTooManyNets;
   }
+  if (Keyed) keys.DropNet();
   Store::Destroy(net);
   Store::Give(netNode, sizeof(AList::LObject));
 }
@@ -227,7 +233,12 @@ std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) 
 
 std::int16_t netlist::AddNetOf(const unsigned char* name, std::uint16_t nameLength,
                                const unsigned char* items, std::uint16_t count) {
-  AddNetNamed(*this, name, nameLength, [&](auto take) { ForEachPinItem(items, count, take); });
+  const auto forEachPin = [&](auto take) { ForEachPinItem(items, count, take); };
+  if (matchingKeys.madeWhileAdding) {
+    AddNetNamed<true>(*this, name, nameLength, forEachPin);
+  } else {
+    AddNetNamed<false>(*this, name, nameLength, forEachPin);
+  }
   return 0;
 }
 

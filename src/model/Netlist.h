@@ -5,6 +5,7 @@
 
 #include "model/Circuit.h"
 #include "model/CompName.h"
+#include "model/NetKeys.h"
 #include "support/AList.h"
 #include "support/Store.h"
 #include "support/TString.h"
@@ -64,6 +65,8 @@ class netlist {
   // A reader sets it when it starts on an empty netlist; a line handler given
   // a string clears it.
   bool textsFromLines;
+  // The keys of the nets for the comparison (see NetKeys).
+  NetKeys matchingKeys;
 
   netlist();
   ~netlist();

@@ -1,6 +1,7 @@
 // vardelk: converts WRL and NET netlists to ALT and compares two ALT netlists.
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "model/Netlist.h"
@@ -59,6 +60,13 @@ void ReportMismatch() {
 }
 
 void Compare() {
+  // Each net's keys and hash are made while its pins' bytes are at hand,
+  // under one secret for both files.
+  const MatchingKey secret = FreshMatchingKey();
+  for (netlist* list : {&alt, &wrl}) {
+    list->matchingKeys.secret = secret;
+    list->matchingKeys.madeWhileAdding = true;
+  }
   err = alt.ReadFromFileALT(arg2);
   if (err != 0) ReadFailure(arg2, alt);
   if (alt.Items.GetCount() == 0) WarnNoNets(arg2);

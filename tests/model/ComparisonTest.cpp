@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
@@ -89,10 +90,24 @@ TEST(NetlistCompareTest, APinListedTwiceIsNoPartner) {
 // matches and leftovers on both sides are common. The hashed matching must
 // leave exactly the tags and pin orders of the direct walk.
 std::string RandomNets(std::mt19937& rng, int count) {
-  static const char* const pool[] = {
-      "A/1 B/1",     "B/1 A/1",  "A/1 C/1",         "C/1 A/1 B/1",     "A/1 A/1 B/1",
-      "B/1 A/1 A/1", "X/2 Y/3",  "Y/3 X/2",         "J1 K2",           "K2 L3",
-      "A/1 B/10",    "A/10 B/1", "U1/1 U10/1 U2/1", "U2/1 U1/1 U10/1", "Q/9 P/9"};
+  static const char* const pool[] = {"A/1 B/1",
+                                     "B/1 A/1",
+                                     "A/1 C/1",
+                                     "C/1 A/1 B/1",
+                                     "A/1 A/1 B/1",
+                                     "B/1 A/1 A/1",
+                                     "X/2 Y/3",
+                                     "Y/3 X/2",
+                                     "J1 K2",
+                                     "K2 L3",
+                                     "A/1 B/10",
+                                     "A/10 B/1",
+                                     "U1/1 U10/1 U2/1",
+                                     "U2/1 U1/1 U10/1",
+                                     "Q/9 P/9",
+                                     "LONGDEVICENAME17/1 B/1",
+                                     "B/1 LONGDEVICENAME17/1",
+                                     "LONGDEVICENAME17/2 B/1"};
   std::string text;
   for (int i = 0; i < count; ++i) {
     text += "N" + std::to_string(i) + " = " + pool[rng() % (sizeof pool / sizeof pool[0])] + ";\n";
@@ -125,6 +140,39 @@ TEST(NetlistCompareTest, HashedMatchingLeavesWhatTheWalkLeaves) {
       EXPECT_EQ(Tags(fastB), Tags(walkB)) << trace;
       EXPECT_EQ(Nets(fastA), Nets(walkA)) << trace;
       EXPECT_EQ(Nets(fastB), Nets(walkB)) << trace;
+    }
+  }
+}
+
+// Keys and hashes made while reading, as the tool has them made, are used when
+// both netlists made them under the comparison's secret and made again from
+// the pins when not; either way the comparison leaves what the walk leaves.
+TEST(NetlistCompareTest, KeysMadeWhileReadingLeaveWhatTheWalkLeaves) {
+  const MatchingKey kept = FreshMatchingKey();
+  for (const bool underTheSecret : {true, false}) {
+    SCOPED_TRACE(underTheSecret ? "under the secret" : "under another key");
+    std::mt19937 rng(54321);
+    for (int round = 0; round < 300; ++round) {
+      const std::string textA = RandomNets(rng, static_cast<int>(rng() % 9));
+      const std::string textB = RandomNets(rng, static_cast<int>(rng() % 9));
+      netlist keptA, keptB, walkA, walkB;
+      for (netlist* list : {&keptA, &keptB}) {
+        list->matchingKeys.secret = kept;
+        list->matchingKeys.madeWhileAdding = true;
+      }
+      Read(keptA, textA);
+      Read(keptB, textB);
+      Read(walkA, textA);
+      Read(walkB, textB);
+      ASSERT_EQ(keptA.matchingKeys.nets.size(), static_cast<std::size_t>(keptA.Items.GetCount()));
+      const std::string trace = textA + "--\n" + textB;
+      const std::int16_t result =
+          underTheSecret ? (keptA == keptB) : PairNets(keptA, keptB, FreshMatchingKey());
+      EXPECT_EQ(result, PairNetsByWalk(walkA, walkB)) << trace;
+      EXPECT_EQ(Tags(keptA), Tags(walkA)) << trace;
+      EXPECT_EQ(Tags(keptB), Tags(walkB)) << trace;
+      EXPECT_EQ(Nets(keptA), Nets(walkA)) << trace;
+      EXPECT_EQ(Nets(keptB), Nets(walkB)) << trace;
     }
   }
 }
