@@ -6,16 +6,22 @@ namespace vardelk {
 
 namespace {
 
-// The keys of a block: 1.5 MB, or room for twice the net being added.
-constexpr std::size_t kBlockKeys = 64 * 1024;
+// The keys of a block: as many as fill most of one of the store's largest
+// chunks (2 MiB), or room for twice the net being added.
+constexpr std::size_t kBlockKeys =
+    ((std::size_t{2} << 20) - (std::size_t{64} << 10)) / sizeof(PinKey);
 
 }  // namespace
+
+NetKeys::~NetKeys() {
+  for (const Block& block : blocks_) Store::Give(block.keys, block.size * sizeof(PinKey));
+}
 
 void NetKeys::NewBlock() {
   const auto held = static_cast<std::size_t>(at_ - first_);
   const std::size_t size = std::max(kBlockKeys, 2 * held);
-  blocks_.emplace_back(new PinKey[size]);
-  PinKey* block = blocks_.back().get();
+  auto* block = static_cast<PinKey*>(store_.Take(size * sizeof(PinKey)));
+  blocks_.push_back(Block{block, size});
   std::copy(first_, at_, block);
   first_ = block;
   at_ = block + held;

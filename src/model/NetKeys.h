@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "model/Circuit.h"
 #include "model/MatchingKey.h"
 #include "model/PinKey.h"
 #include "support/AList.h"
+#include "support/Store.h"
 
 namespace vardelk {
 
@@ -22,9 +22,10 @@ namespace vardelk {
 // that reorders the list of nets or changes their pins afterwards clears
 // `nets`, and the comparison then makes them from the pins.
 //
-// The keys lie in blocks, each net's keys together in one of them: a block
-// that fills up while a net is added takes that net's keys on to the next, so
-// no key is copied twice and no block is ever grown.
+// The keys lie in blocks of a store of their own (large pages where the host
+// has them), each net's keys together in one of them: a block that fills up
+// while a net is added takes that net's keys on to the next, so no key is
+// copied twice and no block is ever grown.
 class NetKeys {
  public:
   struct Net {
@@ -39,6 +40,7 @@ class NetKeys {
   std::vector<Net> nets;
 
   NetKeys() = default;
+  ~NetKeys();
   NetKeys(const NetKeys&) = delete;
   NetKeys& operator=(const NetKeys&) = delete;
 
@@ -64,7 +66,13 @@ class NetKeys {
  private:
   void NewBlock();
 
-  std::vector<std::unique_ptr<PinKey[]>> blocks_;
+  struct Block {
+    PinKey* keys;
+    std::size_t size;
+  };
+
+  Store store_;
+  std::vector<Block> blocks_;
   PinKey* first_ = nullptr;
   PinKey* at_ = nullptr;
   PinKey* end_ = nullptr;
