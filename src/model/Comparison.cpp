@@ -49,8 +49,8 @@ enum class Candidacy : char {
 
 // The unpaired nets of the second netlist, grouped by their pin multiset; each
 // group a queue in list order. The groups live in an open-addressing table:
-// a slot holds the group's hash, its queue and a net to compare against, so a
-// probe looks at nothing else until the hashes agree.
+// a slot holds the group's hash and pin count, its queue and a net to compare
+// against, so a probe looks at nothing else until both agree.
 class PartnerIndex {
  public:
   PartnerIndex(const NetKeys& b, Store& work);
@@ -72,6 +72,9 @@ class PartnerIndex {
     std::int32_t head;  // the first net still in the queue, -1 when empty
     std::int32_t tail;
     std::int32_t rep;  // the group's first net, -1 for an empty slot
+    // The pin count of the group's nets: with the hash, it tells most other
+    // nets apart without a look at the group's keys.
+    std::uint32_t size;
   };
   // The slot of the group of `probe`, or the empty slot where it would go.
   std::size_t Find(const Probe& probe) const;
@@ -89,7 +92,7 @@ PartnerIndex::PartnerIndex(const NetKeys& b, Store& work)
       slots_(StoreAllocator<Slot>(&work)) {
   std::size_t capacity = 16;
   while (capacity < 2 * b.nets.size()) capacity *= 2;
-  slots_.assign(capacity, Slot{0, -1, -1, -1});
+  slots_.assign(capacity, Slot{0, -1, -1, -1, 0});
   mask_ = capacity - 1;
   constexpr std::size_t kAhead = 8;
   for (std::size_t j = 0; j < b.nets.size(); ++j) {
@@ -100,7 +103,7 @@ PartnerIndex::PartnerIndex(const NetKeys& b, Store& work)
     const auto jj = static_cast<std::int32_t>(j);
     Slot& slot = slots_[Find(b.nets[j])];
     if (slot.rep < 0) {
-      slot = Slot{b.nets[j].hash, jj, jj, jj};
+      slot = Slot{b.nets[j].hash, jj, jj, jj, b.nets[j].size};
       continue;
     }
     nextInQueue_[static_cast<std::size_t>(slot.tail)] = jj;
@@ -112,7 +115,7 @@ std::size_t PartnerIndex::Find(const Probe& probe) const {
   for (std::size_t at = probe.hash & mask_;; at = (at + 1) & mask_) {
     const Slot& slot = slots_[at];
     if (slot.rep < 0) return at;
-    if (slot.hash != probe.hash) continue;
+    if (slot.hash != probe.hash || slot.size != probe.size) continue;
     const auto rep = static_cast<std::size_t>(slot.rep);
     if (SameKeys(probe.keys, probe.size, b_.nets[rep].keys, b_.nets[rep].size)) return at;
   }
