@@ -6,8 +6,10 @@ namespace vardelk {
 
 namespace {
 
-// The keys of a block: as many as fill most of one of the store's largest
-// chunks (2 MiB), or room for twice the net being added.
+// The keys of a block: kFirstBlockKeys in the first, so that a small netlist
+// takes little, then as many as fill most of one of the store's largest
+// chunks (2 MiB); and always room for twice the net being added.
+constexpr std::size_t kFirstBlockKeys = 4096;
 constexpr std::size_t kBlockKeys =
     ((std::size_t{2} << 20) - (std::size_t{64} << 10)) / sizeof(PinKey);
 
@@ -19,7 +21,7 @@ NetKeys::~NetKeys() {
 
 void NetKeys::NewBlock() {
   const auto held = static_cast<std::size_t>(at_ - first_);
-  const std::size_t size = std::max(kBlockKeys, 2 * held);
+  const std::size_t size = std::max(blocks_.empty() ? kFirstBlockKeys : kBlockKeys, 2 * held);
   auto* block = static_cast<PinKey*>(store_.Take(size * sizeof(PinKey)));
   blocks_.push_back(Block{block, size});
   std::copy(first_, at_, block);
