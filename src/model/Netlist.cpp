@@ -119,6 +119,16 @@ const char* ReadFaultText(std::int16_t fault) {
       return " more than 32767 component entries\n";
     case kTooManyPins:
       return " more than 32767 pins in one net\n";
+    case kKicadUnbalanced:
+      return " unbalanced parentheses in KiCad netlist\n";
+    case kKicadUnterminated:
+      return " unterminated quoted atom in KiCad netlist\n";
+    case kKicadAtomTooLong:
+      return " atom longer than 65534 characters in KiCad netlist\n";
+    case kKicadPinTooLong:
+      return " pin longer than 65534 characters in KiCad netlist\n";
+    case kKicadNotExportList:
+      return " not a KiCad netlist: not one (export ...) list\n";
     default:
       return nullptr;
   }
@@ -224,6 +234,21 @@ void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLen
 }
 
 }  // namespace
+
+std::int16_t netlist::AddNetOfKeys(const unsigned char* name, std::uint16_t nameLength,
+                                   const KeyedPin* keys, std::size_t count) {
+  const auto forEachPin = [&](auto take) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!take(keys[i].text, keys[i].length, keys[i].separatorAt)) return;
+    }
+  };
+  if (matchingKeys.madeWhileAdding) {
+    AddNetNamed<true>(*this, name, nameLength, forEachPin);
+  } else {
+    AddNetNamed<false>(*this, name, nameLength, forEachPin);
+  }
+  return 0;
+}
 
 // The net is named by namenet without its blanks.
 std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) {

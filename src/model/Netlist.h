@@ -21,6 +21,12 @@ enum ReadFault : std::int16_t {
   kTooManyEntries,
   kTooManyPins,  // in one net
   kReadError,    // the host failed to read the file
+  // A KiCad netlist that is not one well-formed (export ...) list.
+  kKicadUnbalanced,     // a list never closed, or a ")" with no list open
+  kKicadUnterminated,   // a quoted atom without its closing quote
+  kKicadAtomTooLong,    // an atom longer than a string holds
+  kKicadPinTooLong,     // a node's REF/PIN, likewise
+  kKicadNotExportList,  // no (export ...) list, or text after it
 };
 
 // The line that names the fault, for the console, or null for kNoFault.
@@ -44,6 +50,16 @@ constexpr bool IsItemSeparator(unsigned char c) {
   }
   return false;
 }
+
+// A pin given by its key: the device, a separator and the namepin in
+// text[0, length), the separator at separatorAt (the device's length), so
+// that a "/" or "-" in the device or the namepin stays where it is. The text
+// has a pad (kTextPad readable bytes past it), as the items of AddNetOf.
+struct KeyedPin {
+  const unsigned char* text;
+  std::uint16_t length;
+  std::uint16_t separatorAt;
+};
 
 // One netlist in memory: its nets and component entries in file order, and the
 // state its line handlers share while a reader fills it. The records, their
@@ -97,12 +113,17 @@ class netlist {
                         const unsigned char* items, std::uint16_t count);
   std::int16_t AddCompOf(const unsigned char* name, std::uint16_t nameLength,
                          const unsigned char* items, std::uint16_t count);
+  // The net named name[0, nameLength), which has no blanks, of the pins
+  // keys[0, count), with AddNet's limits.
+  std::int16_t AddNetOfKeys(const unsigned char* name, std::uint16_t nameLength,
+                            const KeyedPin* keys, std::size_t count);
 
   std::int16_t ReadFromFileALT(const TString& filename);
   std::int16_t WriteToFileALT(const TString& filename);
   std::int16_t ReadFromFileWRL(const TString& filename);
   std::int16_t ReadFromFileNET(const TString& filename);
   std::int16_t WriteToFileNET(const TString& filename);
+  std::int16_t ReadFromFileKICAD(const TString& filename);
 
   // The writers' text, to any stream (the file writers use a text-mode one).
   void WriteALT(TextOut& os) const;
@@ -111,6 +132,7 @@ class netlist {
   std::int16_t ReadALT(TextIn& in);
   std::int16_t ReadWRL(TextIn& in);
   std::int16_t ReadNET(TextIn& in);
+  std::int16_t ReadKICAD(TextIn& in);
 
   // -1 when the two netlists pair off net by net, else 0; sets the tags.
   std::int16_t operator==(netlist& obj2);
