@@ -17,18 +17,21 @@ namespace {
 bool Holds(const TString& text, unsigned char c) { return text.Pos(c) != kNotFound; }
 
 // The reader takes the name of a statement up to its first "=", and a pin up
-// to its first "/". Everything else the container lets into a name or pin
+// to its first "/"; a "%" (which only a KiCad netlist lets into a text)
+// starts a comment. Everything else the container lets into a name or pin
 // reads back as written: ";" and "," in a name stand before the "=", "=" in
 // an item stands after it, and the items hold no space, comma or semicolon.
 bool TextsReadBack(const netlist& list) {
   for (std::int16_t i = 0; i < list.TComp.GetCount(); ++i) {
-    if (Holds(list.Entry(i)->Comp, '=')) return false;
+    const CompName* entry = list.Entry(i);
+    if (Holds(entry->Comp, '=') || Holds(entry->Comp, '%') || Holds(entry->Name, '%')) return false;
   }
   for (std::int16_t i = 0; i < list.Items.GetCount(); ++i) {
     const circuit* net = list.Net(i);
-    if (Holds(net->name, '=')) return false;
+    if (Holds(net->name, '=') || Holds(net->name, '%')) return false;
     for (std::int16_t k = 0; k < net->Items.GetCount(); ++k) {
-      if (Holds(net->Pin(k)->device, '/')) return false;
+      const pin* p = net->Pin(k);
+      if (Holds(p->device, '/') || Holds(p->device, '%') || Holds(p->namepin, '%')) return false;
     }
   }
   return true;

@@ -34,22 +34,32 @@ bool IsReadableByte(unsigned char c) {
   return c != 0x00 && c != '\n' && c != '\r' && c != 0x1A && c != '%' && !(c >= 'a' && c <= 'z');
 }
 
+// The KiCad reader leaves the blanks and control characters out of every
+// text it hands to the model and upper-cases the rest; "%" is no comment.
+bool IsKicadTextByte(unsigned char c) { return c > 0x20 && !(c >= 'a' && c <= 'z'); }
+
 bool HasAny(const std::string& text, const char* bytes) {
   return text.find_first_of(bytes) != std::string::npos;
 }
 
 // The property that `text` breaks, or null when it holds.
-const char* TextProblem(const std::string& text, const char* forbidden) {
+const char* TextProblem(const std::string& text, const char* forbidden, Format format) {
   for (unsigned char c : text) {
-    if (!IsReadableByte(c)) return "no name or pin holds a byte that the line reading removes";
+    if (format == Format::kKicad && !IsKicadTextByte(c)) {
+      return "no name or pin from a KiCad netlist holds a blank, a control byte or a lower-case "
+             "letter";
+    }
+    if (format != Format::kKicad && !IsReadableByte(c)) {
+      return "no name or pin holds a byte that the line reading removes";
+    }
   }
   if (HasAny(text, forbidden)) return "no separator in names and pins";
   return nullptr;
 }
 
 void CheckText(const std::string& text, const char* forbidden, const char* what,
-               const std::string& owner) {
-  const char* problem = TextProblem(text, forbidden);
+               const std::string& owner, Format format) {
+  const char* problem = TextProblem(text, forbidden, format);
   if (problem != nullptr) Fail(problem, std::string(what) + " [" + Escaped(text) + "] of " + owner);
 }
 
@@ -61,12 +71,22 @@ std::int16_t Dispatch(netlist& list, Format format, TextIn& in) {
       return list.ReadWRL(in);
     case Format::kNet:
       return list.ReadNET(in);
+    case Format::kKicad:
+      return list.ReadKICAD(in);
   }
   return kFileOk;
 }
 
 bool IsLimitFault(std::int16_t fault) {
   return fault == kLineTooLong || fault == kStatementTooLong || fault == kTooManyNets ||
+         fault == kTooManyEntries || fault == kTooManyPins;
+}
+
+// The faults of a KiCad text that is no well-formed (export ...) list, or
+// that breaks a limit of its own.
+bool IsKicadFault(std::int16_t fault) {
+  return fault == kKicadUnbalanced || fault == kKicadUnterminated || fault == kKicadAtomTooLong ||
+         fault == kKicadPinTooLong || fault == kKicadNotExportList || fault == kTooManyNets ||
          fault == kTooManyEntries || fault == kTooManyPins;
 }
 
@@ -90,8 +110,11 @@ std::int16_t ReadText(netlist& list, Format format, const std::string& bytes) {
   if (result != kFileOk && result != kReadFailed) Fail("a reading from memory reads or fails", got);
   if ((result == kFileOk) != (list.fault == kNoFault))
     Fail("the result agrees with the fault", got);
-  if (result != kFileOk && !IsLimitFault(list.fault)) {
+  if (result != kFileOk && format != Format::kKicad && !IsLimitFault(list.fault)) {
     Fail("a reading from memory fails only at a limit", got);
+  }
+  if (result != kFileOk && format == Format::kKicad && !IsKicadFault(list.fault)) {
+    Fail("a KiCad reading from memory fails only at its syntax or a limit", got);
   }
   return result;
 }
@@ -133,29 +156,30 @@ std::string Describe(const Snapshot& snapshot) {
   return out;
 }
 
-void CheckInvariants(const netlist& list) {
+void CheckInvariants(const netlist& list, Format format) {
   const unsigned char* checkedValue = nullptr;  // shared by the entries of a statement
   for (std::int16_t i = 0; i < list.TComp.GetCount(); ++i) {
     const CompName* entry = list.Entry(i);
     if (entry == nullptr) Fail("every entry is there", "entry " + std::to_string(i));
     const std::string owner = "entry " + std::to_string(i);
-    if (entry->Comp.string != checkedValue) CheckText(Text(entry->Comp), " ", "Comp", owner);
+    if (entry->Comp.string != checkedValue)
+      CheckText(Text(entry->Comp), " ", "Comp", owner, format);
     checkedValue = entry->Comp.string;
-    CheckText(Text(entry->Name), " ,;", "Name", owner);
+    CheckText(Text(entry->Name), " ,;", "Name", owner, format);
     if (entry->Name.Length() == 0) Fail("no entry has an empty Name", owner);
   }
   for (std::int16_t i = 0; i < list.Items.GetCount(); ++i) {
     const circuit* net = list.Net(i);
     if (net == nullptr) Fail("every net is there", "net " + std::to_string(i));
     const std::string owner = "net " + std::to_string(i);
-    CheckText(Text(net->name), " ", "name", owner);
+    CheckText(Text(net->name), " ", "name", owner, format);
     if (net->Items.GetCount() < 2) Fail("every net has at least two pins", owner);
     if (net->tag != 0) Fail("a net read is not yet tagged", owner);
     for (std::int16_t k = 0; k < net->Items.GetCount(); ++k) {
       const pin* p = net->Pin(k);
       if (p == nullptr) Fail("every pin is there", owner);
-      CheckText(Text(p->device), " ,;", "device", owner);
-      CheckText(Text(p->namepin), " ,;", "namepin", owner);
+      CheckText(Text(p->device), " ,;", "device", owner, format);
+      CheckText(Text(p->namepin), " ,;", "namepin", owner, format);
     }
   }
 }
@@ -215,11 +239,17 @@ void CheckReader(Format format, const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   netlist list;
   ReadText(list, format, bytes);
-  CheckInvariants(list);
-  CheckFaultAgainstLines(list, bytes);
+  CheckInvariants(list, format);
+  // A KiCad netlist has no limit on its lines.
+  if (format != Format::kKicad) CheckFaultAgainstLines(list, bytes);
   CheckAltRoundTrip(list);
   CheckSecondReading(format, bytes);
-  CheckLineHandlers(format, bytes);
+  if (format == Format::kKicad) {
+    CheckKicadByPaths(bytes);
+    CheckKicadKeys(bytes);
+  } else {
+    CheckLineHandlers(format, bytes);
+  }
 }
 
 }  // namespace vardelk::fuzz

@@ -14,7 +14,7 @@
 
 namespace vardelk::fuzz {
 
-enum class Format { kAlt, kWrl, kNet };
+enum class Format { kAlt, kWrl, kNet, kKicad };
 
 // Prints the broken property and the details, then aborts.
 [[noreturn]] void Fail(const char* property, const std::string& details);
@@ -70,8 +70,9 @@ Snapshot TakeSnapshot(const netlist& list);
 std::string Describe(const Snapshot& snapshot);
 
 // The container's invariants, and what every reader guarantees about the
-// bytes of names and pins.
-void CheckInvariants(const netlist& list);
+// bytes of names and pins (those of a KiCad netlist, read from quoted
+// atoms, may hold "%": see IsReadableByte).
+void CheckInvariants(const netlist& list, Format format = Format::kAlt);
 
 // What a fault says about the lines of the input: no fault means every line
 // fits a string; kLineTooLong means some line does not.
@@ -97,6 +98,19 @@ void CheckComparison(const std::string& first, const std::string& second);
 // fault, as the literal reading that hands each line of the input to the
 // format's line handlers as a string (ReadingByHandlers.h).
 void CheckLineHandlers(Format format, const std::string& bytes);
+
+// The KiCad reader builds the same nets and entries, with the same result
+// and fault, as the literal reading that places each list by the path of
+// heads above it (KicadByPaths.h).
+void CheckKicadByPaths(const std::string& bytes);
+
+// A KiCad reading that makes the comparison's keys while it adds each net
+// makes those of the net's pins.
+void CheckKicadKeys(const std::string& bytes);
+
+// An atom of 65534 characters is read, bare or quoted; one character more
+// stops the KiCad reader with kKicadAtomTooLong.
+void CheckAtomLimit();
 
 // Everything a single-file target checks for one input.
 void CheckReader(Format format, const std::uint8_t* data, std::size_t size);

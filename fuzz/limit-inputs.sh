@@ -2,14 +2,16 @@
 # Writes inputs that sit at the limits of the readers into DIR/<target>/:
 # lines of 65534 and 65535 characters, statements whose gathered text or
 # whose ALT form is just within or just past a string, the largest net, and
-# more nets and entries than a list holds. They are too large to be good
+# more nets and entries than a list holds; for the KiCad reader, atoms and
+# pins just within and just past a string, lists nested a million deep, and
+# a netlist on one long line. They are too large to be good
 # mutation seeds; fuzz/run.sh runs each of them once through the properties.
 #
 #   fuzz/limit-inputs.sh DIR
 set -eu  # no pipefail: `yes` ends on SIGPIPE
 
 dir=$1
-mkdir -p "$dir/alt" "$dir/wrl" "$dir/net" "$dir/compare"
+mkdir -p "$dir/alt" "$dir/wrl" "$dir/net" "$dir/kicad" "$dir/compare"
 
 # chars N C: N copies of the character C.
 chars() { head -c "$1" /dev/zero | tr '\0' "$2"; }
@@ -54,6 +56,34 @@ net=$dir/net
 { printf '(\nN\n'; lines A-1 17000; printf ')\n'; } >"$net/statement-too-long"
 { printf '[\n'; items 32000 R ,; printf '\nT\n]\n[\n'; items 1000 R ,; printf '\nT\n]\n'; } \
   >"$net/entries-33000"
+
+kicad=$dir/kicad
+# kicad_net NAME NODES: an export of one net named NAME (as written) with the
+# node lists NODES.
+kicad_net() { printf '(export (nets (net (name %s) %s)))\n' "$1" "$2"; }
+two_nodes='(node (ref A) (pin 1)) (node (ref B) (pin 1))'
+kicad_net "$(chars 65534 N)" "$two_nodes" >"$kicad/atom-65534"
+kicad_net "$(chars 65535 N)" "$two_nodes" >"$kicad/atom-65535"
+kicad_net "\"$(chars 65535 N)\"" "$two_nodes" >"$kicad/quoted-atom-65535"
+# REF/PIN of 65534 characters, and one more.
+kicad_net N "(node (ref $(chars 40000 R)) (pin $(chars 25533 P))) (node (ref X) (pin 1))" \
+  >"$kicad/pin-65534"
+kicad_net N "(node (ref $(chars 40000 R)) (pin $(chars 25534 P))) (node (ref X) (pin 1))" \
+  >"$kicad/pin-65535"
+{ printf '(export (nets\n'; lines "(net (name N) $two_nodes)" 32768; printf '))\n'; } \
+  >"$kicad/nets-32768"
+{ printf '(export (nets (net (name N)\n'; lines '(node (ref U1) (pin 1))' 32768; printf ')))\n'; } \
+  >"$kicad/pins-32768"
+{ printf '(export (components\n'; lines '(comp (ref R1) (value 1k))' 32768; printf '))\n'; } \
+  >"$kicad/entries-32768"
+# A million lists nested in a skipped one, closed and left open.
+{ printf '(export (design '; chars 1000000 '('; chars 1000000 ')'; printf ') '
+  printf '(nets (net (name N) %s)))' "$two_nodes"; } >"$kicad/nested-1000000"
+{ printf '(export (design '; chars 1000000 '('; } >"$kicad/nested-1000000-open"
+# The whole netlist on one line of 5000 nets, past what a line of the other
+# formats may hold.
+{ printf '(export (nets'; lines "(net (name N) $two_nodes)" 5000 | tr -d '\n'; printf '))'; } \
+  >"$kicad/one-line-5000-nets"
 
 cmp=$dir/compare
 { cat "$alt/statement-written-too-long"; printf '\0'; cat "$alt/statement-written-too-long"; } \

@@ -15,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 [ $# -eq 0 ] || shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(alt wrl net compare)
+[ ${#targets[@]} -gt 0 ] || targets=(alt wrl net kicad compare)
 build=$root/build/fuzz
 work=$root/fuzz/corpus-work
 jobs=$(nproc 2>/dev/null || echo 2)
