@@ -1,5 +1,5 @@
 // Google Benchmark cases for the hot paths, over generated boards of 1,000 to
-// 32,767 nets: line input, AddNet, the three readers, the ALT writer and the
+// 32,767 nets: line input, AddNet, the four readers, the ALT writer and the
 // comparison. Items are pins (lines for the line input), so the rates show
 // whether a path stays linear in the size of the board.
 
@@ -33,7 +33,7 @@ struct Statement {
 
 struct SizeData {
   BoardSet set;
-  std::string alt, wrl, net, shuffledAlt, diffAlt, largestAlt, largestShuffledAlt;
+  std::string alt, wrl, net, kicad, shuffledAlt, diffAlt, largestAlt, largestShuffledAlt;
   std::vector<Statement> statements;
   std::size_t pins = 0;
 };
@@ -56,6 +56,7 @@ const SizeData& Data(int nets) {
   d->alt = AltText(d->set.board, "bench");
   d->wrl = WrlText(d->set.board, "bench");
   d->net = NetText(d->set.board, "bench");
+  d->kicad = KicadText(d->set.board, "bench");
   d->shuffledAlt = AltText(d->set.shuffled, "bench");
   d->diffAlt = AltText(d->set.differing, "bench");
   d->largestAlt = AltText(d->set.largest, "bench");
@@ -71,7 +72,7 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-enum class Reader { kAlt, kWrl, kNet };
+enum class Reader { kAlt, kWrl, kNet, kKicad };
 
 std::int16_t Read(netlist& list, TextIn& in, Reader reader) {
   switch (reader) {
@@ -79,6 +80,8 @@ std::int16_t Read(netlist& list, TextIn& in, Reader reader) {
       return list.ReadALT(in);
     case Reader::kWrl:
       return list.ReadWRL(in);
+    case Reader::kKicad:
+      return list.ReadKICAD(in);
     default:
       return list.ReadNET(in);
   }
@@ -170,6 +173,11 @@ void BM_ReadWRL(benchmark::State& state) {
 void BM_ReadNET(benchmark::State& state) {
   const SizeData& d = Data(static_cast<int>(state.range(0)));
   ReadBenchmark(state, d.net, Reader::kNet, d.set.board);
+}
+
+void BM_ReadKICAD(benchmark::State& state) {
+  const SizeData& d = Data(static_cast<int>(state.range(0)));
+  ReadBenchmark(state, d.kicad, Reader::kKicad, d.set.board);
 }
 
 void BM_WriteALT(benchmark::State& state) {
@@ -311,6 +319,7 @@ BENCHMARK(BM_AddNet)->Apply(Sizes);
 BENCHMARK(BM_ReadALT)->Apply(Sizes);
 BENCHMARK(BM_ReadWRL)->Apply(Sizes);
 BENCHMARK(BM_ReadNET)->Apply(Sizes);
+BENCHMARK(BM_ReadKICAD)->Apply(Sizes);
 BENCHMARK(BM_WriteALT)->Apply(Sizes);
 BENCHMARK(BM_CompareEqual)->Apply(Sizes);
 BENCHMARK(BM_CompareDiffering)->Apply(Sizes);

@@ -119,6 +119,33 @@ void AppendComponentBlock(std::string& out, const Board& board, std::size_t firs
   out += "\n\n\n]\n";
 }
 
+// A text as a KiCad quoted atom.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+void AppendKicadComp(std::string& out, const BoardPart& part) {
+  out += "    (comp (ref " + Quoted(part.ref) + ")\n";
+  out += "      (value " + Quoted(part.value) + ")\n";
+  out += "      (footprint " + Quoted(part.footprint) + ")\n";
+  out += "      (libsource (lib \"Device\") (part " + Quoted(part.value) + "))\n";
+  out += "      (sheetpath (names \"/\") (tstamps \"/\")))\n";
+}
+
+void AppendKicadNet(std::string& out, const BoardNet& net, std::size_t code) {
+  out += "    (net (code \"" + std::to_string(code) + "\") (name " + Quoted(net.name) + ")";
+  for (const BoardPin& p : net.pins) {
+    out += "\n      (node (ref " + Quoted(p.device) + ") (pin " + Quoted(p.name) +
+           ") (pintype \"passive\"))";
+  }
+  out += ")\n";
+}
+
 }  // namespace
 
 std::string AltStatement(const BoardNet& net) {
@@ -163,6 +190,16 @@ std::string NetText(const Board& board, const std::string& title) {
   });
   for (const BoardNet& net : board.nets) AppendNetBlock(out, net);
   return ToCrLf(out);
+}
+
+std::string KicadText(const Board& board, const std::string& title) {
+  std::string out = "(export (version \"E\")\n  (design\n    (source " + Quoted(title) +
+                    ")\n    (tool \"Eeschema 8.0.2\"))\n  (components\n";
+  for (const BoardPart& part : board.parts) AppendKicadComp(out, part);
+  out += "  )\n  (nets\n";
+  for (std::size_t i = 0; i < board.nets.size(); ++i) AppendKicadNet(out, board.nets[i], i + 1);
+  out += "  ))\n";
+  return out;
 }
 
 std::size_t AltGathered(const BoardNet& net) {

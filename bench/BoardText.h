@@ -26,6 +26,12 @@ std::string WrlText(const Board& board, const std::string& title);
 // then one net block per net, one node per line. CR LF line ends.
 std::string NetText(const Board& board, const std::string& title);
 
+// KiCad: an export as KiCad's schematic editor writes it (version "E"): the
+// design header, a (comp ...) per entry with its value, footprint and
+// sheet path, and a (net ...) per net with a (node ...) per pin, each with
+// its pin type; every text a quoted atom. LF line ends.
+std::string KicadText(const Board& board, const std::string& title);
+
 // The statement of one net in an ALT file, with bare LF line ends.
 std::string AltStatement(const BoardNet& net);
 

@@ -21,7 +21,7 @@
 namespace vardelk::bench {
 namespace {
 
-enum class Format { kAlt, kWrl, kNet };
+enum class Format { kAlt, kWrl, kNet, kKicad };
 
 std::int16_t ReadText(netlist& list, const std::string& text, Format format) {
   TextIn in;
@@ -31,6 +31,8 @@ std::int16_t ReadText(netlist& list, const std::string& text, Format format) {
       return list.ReadALT(in);
     case Format::kWrl:
       return list.ReadWRL(in);
+    case Format::kKicad:
+      return list.ReadKICAD(in);
     default:
       return list.ReadNET(in);
   }
@@ -115,7 +117,8 @@ TEST_P(GeneratedBoard, ReadsBackInEveryFormat) {
     bool hasParts;
   } files[] = {{Format::kAlt, AltText(board, "t"), true},
                {Format::kWrl, WrlText(board, "t"), false},
-               {Format::kNet, NetText(board, "t"), true}};
+               {Format::kNet, NetText(board, "t"), true},
+               {Format::kKicad, KicadText(board, "t"), true}};
   for (const auto& file : files) {
     SCOPED_TRACE(static_cast<int>(file.format));
     netlist list;
