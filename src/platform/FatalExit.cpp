@@ -10,6 +10,7 @@ namespace vardelk {
 namespace {
 
 FlushHook gFlushHook = nullptr;
+bool gToStandardError = false;
 
 // Writes a short message with the console's line ends, without the heap.
 void WriteMessage(const char* message, std::size_t size) {
@@ -19,12 +20,14 @@ void WriteMessage(const char* message, std::size_t size) {
     if (message[i] == '\n' && HostConsoleCrLf()) buf[used++] = '\r';
     buf[used++] = message[i];
   }
-  HostWriteAll(HostStandardOutput(), buf, used);
+  HostWriteAll(gToStandardError ? HostStandardError() : HostStandardOutput(), buf, used);
 }
 
 }  // namespace
 
 void SetFatalFlushHook(FlushHook hook) { gFlushHook = hook; }
+
+void SendFatalMessagesToStandardError() { gToStandardError = true; }
 
 void FatalExit(const char* message, std::size_t size) {
   // A hook that ends up here again must not loop.

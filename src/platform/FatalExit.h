@@ -14,8 +14,12 @@ using FlushHook = void (*)();
 void SetFatalFlushHook(FlushHook hook);
 
 // Runs the flush hook (once), removes the guarded file (GuardedFile.h),
-// writes `message` to standard output without touching the heap and ends the
-// process with status 2 at once.
+// writes `message` to standard output (or standard error, see below) without
+// touching the heap and ends the process with status 2 at once.
 [[noreturn]] void FatalExit(const char* message, std::size_t size);
+
+// From now on FatalExit writes its message to standard error: for a program
+// whose standard output carries only its report.
+void SendFatalMessagesToStandardError();
 
 }  // namespace vardelk
