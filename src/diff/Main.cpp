@@ -5,6 +5,7 @@
 
 #include "diff/Differences.h"
 #include "diff/FileFormat.h"
+#include "diff/JsonReport.h"
 #include "diff/Messages.h"
 #include "diff/Options.h"
 #include "diff/TextReport.h"
@@ -77,7 +78,8 @@ int Run(const DiffOptions& options) {
   if (!options.noParts && one.TComp.GetCount() > 0 && two.TComp.GetCount() > 0) {
     FindPartDifferences(one, two, &d.parts);
   }
-  if (!options.quiet) WriteTextReport(Console(), d);
+  if (options.json && !options.quiet) WriteJsonReport(Console(), d);
+  if (!options.json && !options.quiet) WriteTextReport(Console(), d);
   return d.Same() ? kSameStatus : kDifferentStatus;
 }
 

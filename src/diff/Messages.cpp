@@ -30,6 +30,7 @@ void WriteHelp() {
             << "\n"
                "  --format-2 F  the same for file 2; without them a name ending in .alt\n"
                "                or .wrl tells the format, else the file's first bytes do\n"
+               "  --json        the report as one JSON object\n"
                "  --names       list renamed nets too (the same pins, another name)\n"
                "  --no-parts    leave the component entries out\n"
                "  --quiet       no report, only the exit status\n"

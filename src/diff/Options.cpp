@@ -13,6 +13,7 @@ struct Switch {
 };
 
 constexpr Switch kSwitches[] = {
+    {"--json", &DiffOptions::json},
     {"--names", &DiffOptions::names},
     {"--no-parts", &DiffOptions::noParts},
     {"--quiet", &DiffOptions::quiet},

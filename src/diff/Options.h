@@ -11,6 +11,7 @@ struct DiffOptions {
   std::string files[2];
   bool formatGiven[2] = {false, false};
   FileFormat format[2] = {FileFormat::kNet, FileFormat::kNet};
+  bool json = false;
   bool names = false;    // list renamed nets too
   bool noParts = false;  // leave the component entries out
   bool quiet = false;    // no report, the status only
