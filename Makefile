@@ -93,15 +93,16 @@ bench:
 	bench/run.sh
 
 # The Windows build, cross-compiled with mingw-w64: build/windows/vardelk.exe
-# (static: it runs with nothing beside it) and vardelk-VERSION-win64.zip.
+# and vardelk-diff.exe (static: they run with nothing beside them) and
+# vardelk-VERSION-win64.zip.
 WINDOWS := $(BUILD)/windows
 windows:
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=OFF
-	cmake --build $(WINDOWS) -j $(JOBS) --target vardelk windows-zip
+	cmake --build $(WINDOWS) -j $(JOBS) --target vardelk vardelk-diff windows-zip
 
-# The unit tests and the end-to-end table against build/windows/vardelk.exe,
-# under wine.
+# The unit tests and the end-to-end tables against build/windows/vardelk.exe
+# and vardelk-diff.exe, under wine.
 windows-test: windows
 	.ci/windows-test.sh
 

@@ -17,21 +17,6 @@
 namespace vardelk::e2e {
 namespace {
 
-// Whether this build (the tests and the tool alike) runs under AddressSanitizer,
-// whose shadow memory cannot live under an address-space limit and which
-// valgrind cannot run.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 const char* const kOk = "\nok!\n";
 
 // The ALT file written for a netlist without component entries.

@@ -32,11 +32,15 @@ namespace {
 
 using testing::RemoveTree;
 
-// The binary under test and the words that run it.
+// A binary under test and the words that run it.
 struct Tool {
   std::vector<std::string> command;  // runner words, then the binary
   bool windows = false;
 };
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 std::vector<std::string> Words(const char* text) {
   std::vector<std::string> words;
@@ -45,17 +49,38 @@ std::vector<std::string> Words(const char* text) {
   return words;
 }
 
-const Tool& TheTool() {
-  static const Tool tool = [] {
-    Tool t;
-    const char* binary = std::getenv("VARDELK_TEST_BINARY");
-    const std::string path = binary != nullptr && *binary != 0 ? binary : VARDELK_BINARY;
-    t.command = Words(std::getenv("VARDELK_TEST_RUNNER"));
-    t.command.push_back(path);
-    t.windows = path.size() > 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
-    return t;
+std::string FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// vardelk-diff beside the vardelk under test, with the same extension.
+std::string DiffBeside(const std::string& vardelk) {
+  const std::size_t slash = vardelk.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "" : vardelk.substr(0, slash + 1);
+  return dir + "vardelk-diff" + (EndsWith(vardelk, ".exe") ? ".exe" : "");
+}
+
+Tool MakeTool(const std::string& path) {
+  Tool t;
+  t.command = Words(std::getenv("VARDELK_TEST_RUNNER"));
+  t.command.push_back(path);
+  t.windows = EndsWith(path, ".exe");
+  return t;
+}
+
+const Tool& TheTool(Program program = Program::kVardelk) {
+  static const Tool vardelk = [] {
+    const std::string given = FromEnvironment("VARDELK_TEST_BINARY");
+    return MakeTool(given.empty() ? VARDELK_BINARY : given);
   }();
-  return tool;
+  static const Tool diff = [] {
+    const std::string given = FromEnvironment("VARDELK_DIFF_TEST_BINARY");
+    const std::string vardelk = FromEnvironment("VARDELK_TEST_BINARY");
+    if (!given.empty()) return MakeTool(given);
+    return MakeTool(vardelk.empty() ? VARDELK_DIFF_BINARY : DiffBeside(vardelk));
+  }();
+  return program == Program::kDiff ? diff : vardelk;
 }
 
 }  // namespace
@@ -112,7 +137,7 @@ std::vector<std::string> ListDirectory(const std::string& path) {
 std::vector<std::string> Scratch::List() const { return ListDirectory(dir_); }
 
 pid_t Scratch::Start(const std::vector<std::string>& args, const std::string& shellPrefix,
-                     int outFd, const std::string& sub, int errFd) const {
+                     int outFd, const std::string& sub, int errFd, Program program) const {
   const pid_t child = fork();
   if (child != 0) return child;
   dup2(outFd, 1);
@@ -127,7 +152,8 @@ pid_t Scratch::Start(const std::vector<std::string>& args, const std::string& sh
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
   std::vector<std::string> all;
   if (!shellPrefix.empty()) all = {"/bin/sh", "-c", shellPrefix + "; exec \"$0\" \"$@\""};
-  all.insert(all.end(), TheTool().command.begin(), TheTool().command.end());
+  const Tool& tool = TheTool(program);
+  all.insert(all.end(), tool.command.begin(), tool.command.end());
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -159,11 +185,11 @@ namespace {
 
 // Runs the binary once as Vardelk does, its standard error on `errFd` when
 // that is not -1.
-RunResult RunOnce(const Scratch& dir, const std::vector<std::string>& args,
+RunResult RunOnce(const Scratch& dir, Program program, const std::vector<std::string>& args,
                   const std::string& shellPrefix, const std::string& sub, int errFd) {
   int pipefd[2];
   if (pipe(pipefd) != 0) std::abort();
-  const pid_t child = dir.Start(args, shellPrefix, pipefd[1], sub, errFd);
+  const pid_t child = dir.Start(args, shellPrefix, pipefd[1], sub, errFd, program);
   close(pipefd[1]);
   RunResult run;
   run.out = ReadAll(pipefd[0]);
@@ -191,21 +217,33 @@ std::string ReadFromStart(int fd) {
 // The run's standard error is kept in the result and shown (a sanitizer's
 // report lands there). Under a runner (wine), a run that ends with status 1
 // and printed nothing is the runner's own failure: wine's fatal errors (a
-// lost connection to its server among them) end a process with 1, while the
-// tool never ends with 1 and prints its banner first. Such a run is made once
-// more; every other result stands as it came.
-RunResult Scratch::Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix,
-                           const std::string& sub) const {
-  const bool runner = TheTool().command.size() >= 2;
+// lost connection to its server among them) end a process with 1, while
+// vardelk never ends with 1 and prints its banner first. Such a run is made
+// once more (vardelk-diff ends with 1 for a difference, and prints nothing
+// with --quiet: the second run then gives the same); every other result
+// stands as it came.
+RunResult Scratch::Run(Program program, const std::vector<std::string>& args,
+                       const std::string& shellPrefix, const std::string& sub) const {
+  const bool runner = TheTool(program).command.size() >= 2;
   for (int attempt = 1;; ++attempt) {
     const int errFd = ErrorFile();
-    RunResult run = RunOnce(*this, args, shellPrefix, sub, errFd);
+    RunResult run = RunOnce(*this, program, args, shellPrefix, sub, errFd);
     run.err = errFd != -1 ? ReadFromStart(errFd) : std::string();
     if (errFd != -1) close(errFd);
     std::cerr << run.err;
     if (!runner || run.status != 1 || !run.out.empty() || attempt == 2) return run;
     std::cerr << "[ runner  ] status 1 and nothing printed; the run is made once more\n";
   }
+}
+
+RunResult Scratch::Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix,
+                           const std::string& sub) const {
+  return Run(Program::kVardelk, args, shellPrefix, sub);
+}
+
+RunResult Scratch::VardelkDiff(const std::vector<std::string>& args,
+                               const std::string& shellPrefix) const {
+  return Run(Program::kDiff, args, shellPrefix, "");
 }
 
 std::string WithDir(std::string text, const std::string& prefix) {
@@ -244,6 +282,40 @@ void Check(const Case& c) {
   std::sort(expected.begin(), expected.end());
   expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
   EXPECT_EQ(dir.List(), expected);
+}
+
+const char* const kDiffUsage =
+    " usage: vardelk-diff [OPTIONS] FILE1 FILE2 (vardelk-diff --help lists them)\n";
+
+std::string ToolErrors(const std::string& err) {
+  if (TheTool(Program::kDiff).command.size() < 2) return err;
+  std::string kept;
+  for (std::size_t at = 0; at < err.size();) {
+    std::size_t end = err.find('\n', at);
+    end = end == std::string::npos ? err.size() : end + 1;
+    if (err[at] == ' ') kept += err.substr(at, end - at);
+    at = end;
+  }
+  return kept;
+}
+
+RunResult CheckDiff(const DiffCase& c) {
+  SCOPED_TRACE(c.name);
+  Scratch dir;
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : c.files) {
+    dir.Write(name, bytes);
+    names.push_back(name);
+  }
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(WithDir(arg, dir.prefix()));
+  const RunResult run = dir.VardelkDiff(args);
+  EXPECT_EQ(run.out, Shown(WithDir(c.out, dir.prefix())));
+  EXPECT_EQ(ToolErrors(run.err), Shown(WithDir(c.err, dir.prefix())));
+  EXPECT_EQ(run.status, c.status);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(dir.List(), names);
+  return run;
 }
 
 }  // namespace vardelk::e2e

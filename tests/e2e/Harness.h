@@ -1,14 +1,16 @@
 #pragma once
 
-// Runs the built vardelk binary in a scratch directory and checks what it
-// printed, its exit status and the files it left.
+// Runs the built vardelk and vardelk-diff binaries in a scratch directory and
+// checks what they printed, their exit status and the files they left.
 //
-// The binary under test and a runner prefix come from the environment when
-// set: VARDELK_TEST_BINARY (default: the binary of this build) and
-// VARDELK_TEST_RUNNER (words separated by spaces, e.g. "wine64"). A binary
-// whose name ends in ".exe" is the Windows build: it sees the scratch
-// directory through wine's drive Z: ("Z:\tmp\vardelk-e2e-XXXXXX\") and ends
-// its console lines with CR LF.
+// The binaries under test and a runner prefix come from the environment when
+// set: VARDELK_TEST_BINARY (default: the vardelk of this build),
+// VARDELK_DIFF_TEST_BINARY (default: the vardelk-diff beside
+// VARDELK_TEST_BINARY when that is set, with its extension, else the one of
+// this build) and VARDELK_TEST_RUNNER (words separated by spaces, e.g.
+// "wine64"). A binary whose name ends in ".exe" is the Windows build: it sees
+// the scratch directory through wine's drive Z: ("Z:\tmp\vardelk-e2e-XXXXXX\")
+// and ends its console lines with CR LF.
 
 #include <sys/types.h>
 
@@ -21,6 +23,21 @@
 
 namespace vardelk::e2e {
 
+// Whether this build (the tests and the tool alike) runs under AddressSanitizer,
+// whose shadow memory cannot live under an address-space limit and which
+// valgrind cannot run.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // Whether the binary under test is the Windows build.
 bool WindowsRun();
 // The console bytes of `text` as the binary under test prints it: every LF
@@ -30,6 +47,9 @@ std::string Shown(const std::string& text);
 // Skips the test on the Windows run, with the reason printed.
 #define VARDELK_POSIX_ONLY(reason) \
   if (::vardelk::e2e::WindowsRun()) GTEST_SKIP() << "POSIX only: " << (reason)
+
+// The programs under test.
+enum class Program { kVardelk, kDiff };
 
 struct RunResult {
   std::string out;  // standard output
@@ -59,13 +79,20 @@ class Scratch {
   // ulimit and the like).
   RunResult Vardelk(const std::vector<std::string>& args, const std::string& shellPrefix = "",
                     const std::string& sub = "") const;
+  // The same for vardelk-diff.
+  RunResult VardelkDiff(const std::vector<std::string>& args,
+                        const std::string& shellPrefix = "") const;
   // Starts the binary as Vardelk does, with standard output on `outFd` (and
   // standard error on `errFd` unless it is -1), and returns at once with its
   // process id.
   pid_t Start(const std::vector<std::string>& args, const std::string& shellPrefix, int outFd,
-              const std::string& sub = "", int errFd = -1) const;
+              const std::string& sub = "", int errFd = -1,
+              Program program = Program::kVardelk) const;
 
  private:
+  RunResult Run(Program program, const std::vector<std::string>& args,
+                const std::string& shellPrefix, const std::string& sub) const;
+
   std::string dir_;
   std::string prefix_;
 };
@@ -106,5 +133,29 @@ struct Case {
 
 // Runs one case in a fresh scratch directory and reports every difference.
 void Check(const Case& c);
+
+// One case of vardelk-diff: input files, arguments, standard output and
+// standard error ("{DIR}" as in Case; no banner) and the status. The run
+// writes no file.
+struct DiffCase {
+  std::string name;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> args;
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+// The usage line of vardelk-diff's usage errors.
+extern const char* const kDiffUsage;
+
+// The lines of a run's standard error that the tool wrote: all of them, or
+// under a runner only those that begin with a blank, as each of the tool's
+// messages does (a runner such as wine adds lines of its own).
+std::string ToolErrors(const std::string& err);
+
+// Runs one case of vardelk-diff in a fresh scratch directory and reports
+// every difference; returns the run.
+RunResult CheckDiff(const DiffCase& c);
 
 }  // namespace vardelk::e2e
