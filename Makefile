@@ -15,12 +15,12 @@ all: release
 
 release:
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=OFF
-	cmake --build $(BUILD)/release -j $(JOBS) --target vardelk
+	cmake --build $(BUILD)/release -j $(JOBS) --target vardelk vardelk-diff
 
 # Runs the tool on a copy of the examples in $(DEMO), with build/release in
 # PATH: each command shown is the command run there.
 demo:
-	@echo "Building $(BUILD)/release/vardelk (log: $(BUILD)/release.log)"
+	@echo "Building $(BUILD)/release/vardelk and vardelk-diff (log: $(BUILD)/release.log)"
 	@mkdir -p $(BUILD)
 	@$(MAKE) release >$(BUILD)/release.log 2>&1 || { cat $(BUILD)/release.log; exit 1; }
 	@rm -rf $(DEMO) && mkdir -p $(DEMO)
@@ -63,11 +63,12 @@ portable-test:
 	ctest --test-dir $(BUILD)/portable --output-on-failure -j $(JOBS)
 
 # Installs under PREFIX (default /usr/local), staged under DESTDIR when given:
-# bin/vardelk, share/man/man1/vardelk.1, share/doc/vardelk.
+# bin/vardelk and bin/vardelk-diff, their manual pages in share/man/man1,
+# share/doc/vardelk.
 install:
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(BUILD)/release -j $(JOBS) --target vardelk
+	cmake --build $(BUILD)/release -j $(JOBS) --target vardelk vardelk-diff
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/release
 
 # The Debian package, $(BUILD)/package/vardelk_VERSION_ARCH.deb (CPack), built
@@ -76,7 +77,7 @@ package:
 	cmake -S . -B $(BUILD)/package -DCMAKE_BUILD_TYPE=Release -DVARDELK_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,now"
-	cmake --build $(BUILD)/package -j $(JOBS) --target vardelk
+	cmake --build $(BUILD)/package -j $(JOBS) --target vardelk vardelk-diff
 	cd $(BUILD)/package && cpack -G DEB
 
 # The unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,13 +1,14 @@
 # Run by CPack on the staged tree before it packs the .deb: Debian wants the
-# the manual page and the documents compressed, a change log in its own
+# the manual pages and the documents compressed, a change log in its own
 # format, and the licence (kept as LICENSE too) as share/doc/vardelk/copyright
 # in its machine-readable form.
 set(share "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share")
-set(manpage "${share}/man/man1/vardelk.1")
 set(doc "${share}/doc/vardelk")
-if(NOT EXISTS "${manpage}")
-  message(FATAL_ERROR "no staged manual page at ${manpage}")
-endif()
+foreach(program vardelk vardelk-diff)
+  if(NOT EXISTS "${share}/man/man1/${program}.1")
+    message(FATAL_ERROR "no staged manual page at ${share}/man/man1/${program}.1")
+  endif()
+endforeach()
 
 function(gzip_file path)
   execute_process(COMMAND gzip -9nf "${path}" RESULT_VARIABLE failed)
@@ -16,7 +17,8 @@ function(gzip_file path)
   endif()
 endfunction()
 
-gzip_file("${manpage}")
+gzip_file("${share}/man/man1/vardelk.1")
+gzip_file("${share}/man/man1/vardelk-diff.1")
 
 # The change log of a native package, in Debian's format.
 string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)

@@ -1,15 +1,17 @@
 # Packs the Windows release: ZIP_NAME.zip in OUT_DIR holds one folder,
-# ZIP_NAME, with vardelk.exe (EXE), README.txt (examples/README.txt.in with
-# VERSION filled in), the documents named in DOCS and the examples folder of
-# SOURCE_DIR without its templates (*.in). README.txt and the .cmd scripts get
+# ZIP_NAME, with the programs named in EXES (vardelk.exe, vardelk-diff.exe),
+# README.txt (examples/README.txt.in with VERSION filled in), the documents
+# named in DOCS (paths in SOURCE_DIR, put at the top of the folder) and the
+# examples folder of SOURCE_DIR without its templates (*.in). README.txt and the .cmd scripts get
 # CR LF line ends: Notepad before Windows 10 runs the lines of a file without
 # CR together, and cmd.exe can miss a label in a batch file without CR.
-#   cmake -DEXE=... -DSOURCE_DIR=... -DOUT_DIR=... -DZIP_NAME=... -DVERSION=...
-#         -DDOCS=a,b -P WindowsZip.cmake
+#   cmake -DEXES=a.exe,b.exe -DSOURCE_DIR=... -DOUT_DIR=... -DZIP_NAME=...
+#         -DVERSION=... -DDOCS=a,b -P WindowsZip.cmake
 set(stage ${OUT_DIR}/zip/${ZIP_NAME})
 file(REMOVE_RECURSE ${OUT_DIR}/zip)
 file(MAKE_DIRECTORY ${stage})
-file(COPY ${EXE} DESTINATION ${stage})
+string(REPLACE "," ";" EXES "${EXES}")
+file(COPY ${EXES} DESTINATION ${stage})
 configure_file(${SOURCE_DIR}/examples/README.txt.in ${stage}/README.txt @ONLY NEWLINE_STYLE CRLF)
 string(REPLACE "," ";" DOCS "${DOCS}")
 foreach(doc IN LISTS DOCS)

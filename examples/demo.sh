@@ -1,5 +1,5 @@
 #!/bin/sh
-# What `make demo` shows: vardelk on the example netlists, run in a folder
+# What `make demo` shows: vardelk and vardelk-diff on the example netlists, run in a folder
 # that holds a copy of them. Each run is shown as the command typed, after a
 # line that says what it shows, and followed by its exit status. Standard
 # error is left on the terminal: the warning of a file without nets shows
@@ -29,6 +29,10 @@ run "A netlist in a layout the tool does not read: board-geda.net holds the boar
   vardelk -tn board-geda.net board-geda.alt
 run "A file that is not there: a read failure, exit status 2." \
   vardelk -c board-a.alt missing.alt
+run "vardelk-diff on the schematic and the routed board: the net that changed, pin by pin, and exit status 1 (different)." \
+  vardelk-diff board-a.alt board-b.alt
+run "vardelk-diff reads the NET file as it is, against the converted wire list: the same nets, exit status 0. A wire list has no component entries, so they are not compared." \
+  vardelk-diff board.net board-wrl.alt
 echo
 echo "The files are in $(pwd):"
 ls

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows zip as a user gets it, unpacked: the files it holds; README.txt
-# (CR LF, one screen, its cmd.exe example runs); vardelk.exe stripped and
-# carrying the project's version resource; and examples\compare-all.cmd run by
-# wine's cmd.exe over a table of cases.
+# (CR LF, one screen, its cmd.exe example runs); vardelk.exe and
+# vardelk-diff.exe stripped and carrying the project's version resource;
+# vardelk-diff.exe on the examples; and examples\compare-all.cmd run by wine's
+# cmd.exe over a table of cases.
 #   windows-zip.sh BUILD_DIR SOURCE_DIR
 # BUILD_DIR holds vardelk-VERSION-win64.zip, VERSION that of project() in
 # SOURCE_DIR/CMakeLists.txt. Runs wine as .ci/windows-test.sh sets it up
@@ -48,7 +49,8 @@ stage=$dir/vardelk-$version-win64
 [ -d "$stage" ] || { echo "$zip holds no folder vardelk-$version-win64" >&2; exit 1; }
 
 # --- What the zip holds.
-check "the zip's folder" "CHANGELOG.md LICENSE README.md README.txt examples vardelk.exe" \
+check "the zip's folder" \
+  "CHANGELOG.md LICENSE README.md README.txt examples vardelk-diff.exe vardelk-diff.schema.json vardelk.exe" \
   "$(cd "$stage" && LC_ALL=C ls -A | tr '\n' ' ' | sed 's/ $//')"
 missing=
 for f in README.md board-a.alt board-b.alt board.net board.wrl compare-all.cmd compare-all.sh; do
@@ -81,51 +83,64 @@ case $out in
   *) fail "README.txt's example reports the differences" "$out" ;;
 esac
 
-# --- vardelk.exe: stripped, with the version resource of the project.
-exe=$stage/vardelk.exe
-size=$(stat -c %s "$exe")
-[ "$size" -le "$max_exe_bytes" ] && pass || fail "vardelk.exe is $size bytes, more than $max_exe_bytes"
-check "vardelk.exe's debug sections" "" "$("$objdump" -h "$exe" | awk '$2 ~ /^\.debug/ { print $2 }')"
-# The .rsrc section read back from the .exe as UTF-16 units: the fixed
-# versions after the signature 0xFEEF04BD, and each string of the version
-# resource as KEY=VALUE (a key and its value are runs of printable units
-# between NULs and the lengths and types of the entries).
-resource=$("$objdump" -s -j .rsrc "$exe" | awk '
-  function hex(s) { return index("0123456789abcdef", substr(s, 1, 1)) * 16 + index("0123456789abcdef", substr(s, 2, 1)) - 17 }
-  /^Contents of section/ { on = 1; next }
-  on && /^ [0-9a-f]+ / {
-    h = substr($0, length($1) + 3, 35); gsub(/ /, "", h)
-    for (i = 1; i + 3 <= length(h); i += 4) u[++n] = hex(substr(h, i + 2, 2)) * 256 + hex(substr(h, i, 2))
-  }
-  END {
-    for (i = 1; i + 11 <= n; i++)
-      if (u[i] == 1213 && u[i + 1] == 65263) {
-        print "fixed FileVersion=" u[i + 5] "." u[i + 4] "." u[i + 7] "." u[i + 6]
-        print "fixed ProductVersion=" u[i + 9] "." u[i + 8] "." u[i + 11] "." u[i + 10]
-      }
-    t = ""; k = 0
-    for (i = 1; i <= n; i++) {
-      if (u[i] >= 32 && u[i] < 127) { t = t sprintf("%c", u[i]); continue }
-      if (t != "") run[++k] = t
-      t = ""
-    }
-    for (j = 1; j < k; j++)
-      if (run[j] ~ /^(FileDescription|FileVersion|LegalCopyright|OriginalFilename|ProductName|ProductVersion)$/)
-        print run[j] "=" run[j + 1]
-  }') || true
+# --- vardelk.exe and vardelk-diff.exe: stripped, with the version resource of
+# the project.
 four=$version
 while [ "$(printf '%s' "$four" | tr -cd . | wc -c)" -lt 3 ]; do four=$four.0; done
 copyright=$(grep -m 1 '^Copyright ' "$src/LICENSE")
-for want in "fixed FileVersion=$four" "fixed ProductVersion=$four" "FileVersion=$version" \
-  "ProductVersion=$version" "ProductName=vardelk" "OriginalFilename=vardelk.exe" \
-  "LegalCopyright=$copyright"; do
-  key=${want%%=*}
-  check "version resource: $key" "$want" "$(printf '%s\n' "$resource" | grep -m 1 "^$key=" || true)"
+for program in vardelk vardelk-diff; do
+  exe=$stage/$program.exe
+  size=$(stat -c %s "$exe")
+  [ "$size" -le "$max_exe_bytes" ] && pass || fail "$program.exe is $size bytes, more than $max_exe_bytes"
+  check "$program.exe's debug sections" "" "$("$objdump" -h "$exe" | awk '$2 ~ /^\.debug/ { print $2 }')"
+  # The .rsrc section read back from the .exe as UTF-16 units: the fixed
+  # versions after the signature 0xFEEF04BD, and each string of the version
+  # resource as KEY=VALUE (a key and its value are runs of printable units
+  # between NULs and the lengths and types of the entries).
+  resource=$("$objdump" -s -j .rsrc "$exe" | awk '
+    function hex(s) { return index("0123456789abcdef", substr(s, 1, 1)) * 16 + index("0123456789abcdef", substr(s, 2, 1)) - 17 }
+    /^Contents of section/ { on = 1; next }
+    on && /^ [0-9a-f]+ / {
+      h = substr($0, length($1) + 3, 35); gsub(/ /, "", h)
+      for (i = 1; i + 3 <= length(h); i += 4) u[++n] = hex(substr(h, i + 2, 2)) * 256 + hex(substr(h, i, 2))
+    }
+    END {
+      for (i = 1; i + 11 <= n; i++)
+        if (u[i] == 1213 && u[i + 1] == 65263) {
+          print "fixed FileVersion=" u[i + 5] "." u[i + 4] "." u[i + 7] "." u[i + 6]
+          print "fixed ProductVersion=" u[i + 9] "." u[i + 8] "." u[i + 11] "." u[i + 10]
+        }
+      t = ""; k = 0
+      for (i = 1; i <= n; i++) {
+        if (u[i] >= 32 && u[i] < 127) { t = t sprintf("%c", u[i]); continue }
+        if (t != "") run[++k] = t
+        t = ""
+      }
+      for (j = 1; j < k; j++)
+        if (run[j] ~ /^(FileDescription|FileVersion|InternalName|LegalCopyright|OriginalFilename|ProductName|ProductVersion)$/)
+          print run[j] "=" run[j + 1]
+    }') || true
+  for want in "fixed FileVersion=$four" "fixed ProductVersion=$four" "FileVersion=$version" \
+    "ProductVersion=$version" "ProductName=vardelk" "OriginalFilename=$program.exe" \
+    "InternalName=$program" "LegalCopyright=$copyright"; do
+    key=${want%%=*}
+    check "$program.exe's version resource: $key" "$want" \
+      "$(printf '%s\n' "$resource" | grep -m 1 "^$key=" || true)"
+  done
+  case $resource in
+    *$'\n'FileDescription=$program:\ ?*) pass ;;
+    *) fail "$program.exe's version resource: a FileDescription" "$resource" ;;
+  esac
 done
-case $resource in
-  *$'\n'FileDescription=?*) pass ;;
-  *) fail "version resource: a FileDescription" "$resource" ;;
-esac
+
+# --- vardelk-diff.exe on the examples, from the zip's folder: the report with
+# CR LF, status 1 (different).
+status=0
+out=$(cd "$stage" && "$wine" vardelk-diff.exe examples\\board-a.alt examples\\board-b.alt \
+  </dev/null 2>&1) || status=$?
+check "vardelk-diff.exe on the examples: status" 1 "$status"
+expected=$(cat "$src/tests/release/expected/diff-a-b.out")
+check "vardelk-diff.exe on the examples: report" "$(shown "$(crlf "$expected")")" "$(shown "$out")"
 
 # --- examples\compare-all.cmd under cmd.exe, in the unpacked examples folder,
 # which runs the vardelk.exe above it.
