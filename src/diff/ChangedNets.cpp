@@ -14,22 +14,12 @@ struct Holder {
   std::uint32_t count;
 };
 
-// The positions of the nets of `list` that netlist::operator== left untagged.
-std::vector<std::int16_t> Unmatched(const netlist& list) {
-  std::vector<std::int16_t> nets;
-  for (std::int16_t i = 0; i < list.Items.GetCount(); ++i) {
-    if (list.Net(i)->tag == 0) nets.push_back(i);
-  }
-  return nets;
-}
-
 // The search: the pins of file 2's unmatched nets indexed by key, each with
 // the nets that hold it, so each net of file 1 meets only the nets it shares
 // a pin with.
 class ChangedNetSearch {
  public:
-  ChangedNetSearch(const netlist& one, const PinsAsRead& pins1, const netlist& two,
-                   const PinsAsRead& pins2, NetDifferences* out);
+  ChangedNetSearch(const PinsAsRead& pins1, const PinsAsRead& pins2, NetDifferences* out);
   void Run();
 
  private:
@@ -43,27 +33,37 @@ class ChangedNetSearch {
   std::size_t AppendSurplus(const KeyCount* a, std::size_t na, const KeyCount* b, std::size_t nb);
   void SortByPin(std::size_t from, std::size_t to);
 
+  template <typename T>
+  using Table = std::vector<T, StoreAllocator<T>>;
+
   NetDifferences& out_;
+  Store work_;  // the index, on the host's large pages where it has them
   std::vector<std::int16_t> unmatched1_;
   std::vector<std::int16_t> unmatched2_;
   KeyedNets keys1_;
   KeyedNets keys2_;
-  std::uint32_t keysOfTwo_;             // the keys below this are pins of file 2
-  std::vector<std::size_t> holdersAt_;  // where the holders of key k begin; one more at the end
-  std::vector<Holder> holders_;
+  std::uint32_t keysOfTwo_;         // the keys below this are pins of file 2
+  Table<std::uint32_t> holdersAt_;  // where the holders of key k begin; one more at the end
+  Table<Holder> holders_;
   std::vector<std::uint32_t> shared_;  // per net of unmatched2_, during one search
   std::vector<std::uint32_t> met_;     // the nets whose shared_ is not 0
   std::vector<bool> taken_;
 };
 
-ChangedNetSearch::ChangedNetSearch(const netlist& one, const PinsAsRead& pins1, const netlist& two,
-                                   const PinsAsRead& pins2, NetDifferences* out)
-    : out_(*out), unmatched1_(Unmatched(one)), unmatched2_(Unmatched(two)) {
-  for (const std::int16_t net : unmatched2_)
-    keys2_.Add(pins2.Pins(net), pins2.Count(net), out_.pins);
+ChangedNetSearch::ChangedNetSearch(const PinsAsRead& pins1, const PinsAsRead& pins2,
+                                   NetDifferences* out)
+    : out_(*out),
+      unmatched1_(pins1.Tagged(false)),
+      unmatched2_(pins2.Tagged(false)),
+      holdersAt_(StoreAllocator<std::uint32_t>(&work_)),
+      holders_(StoreAllocator<Holder>(&work_)) {
+  // File 1 mostly lists the pins of file 2 again: room for those of file 2.
+  std::size_t pins = 0;
+  for (const std::int16_t net : unmatched2_) pins += pins2.Count(net);
+  out_.pins.Reserve(pins);
+  keys2_.Add(unmatched2_, pins2, out_.pins);
   keysOfTwo_ = out_.pins.Count();
-  for (const std::int16_t net : unmatched1_)
-    keys1_.Add(pins1.Pins(net), pins1.Count(net), out_.pins);
+  keys1_.Add(unmatched1_, pins1, out_.pins);
   shared_.assign(unmatched2_.size(), 0);
   taken_.assign(unmatched2_.size(), false);
 }
@@ -75,7 +75,8 @@ void ChangedNetSearch::IndexHolders() {
   }
   for (std::size_t k = 1; k < holdersAt_.size(); ++k) holdersAt_[k] += holdersAt_[k - 1];
   holders_.resize(holdersAt_.back());
-  std::vector<std::size_t> next(holdersAt_.begin(), holdersAt_.end() - 1);
+  Table<std::uint32_t> next(holdersAt_.begin(), holdersAt_.end() - 1,
+                            StoreAllocator<std::uint32_t>(&work_));
   for (std::size_t j = 0; j < keys2_.Nets(); ++j) {
     for (std::size_t k = 0; k < keys2_.SizeOf(j); ++k) {
       const KeyCount& held = keys2_.Of(j)[k];
@@ -161,9 +162,8 @@ void ChangedNetSearch::Run() {
 
 }  // namespace
 
-void FindChangedNets(const netlist& one, const PinsAsRead& pins1, const netlist& two,
-                     const PinsAsRead& pins2, NetDifferences* out) {
-  ChangedNetSearch(one, pins1, two, pins2, out).Run();
+void FindChangedNets(const PinsAsRead& pins1, const PinsAsRead& pins2, NetDifferences* out) {
+  ChangedNetSearch(pins1, pins2, out).Run();
 }
 
 }  // namespace vardelk

@@ -4,19 +4,46 @@
 
 namespace vardelk {
 
-void KeyedNets::Add(const pin* const* pins, std::size_t count, TextPairKeys& keys) {
-  scratch_.clear();
-  for (std::size_t i = 0; i < count; ++i) {
-    scratch_.push_back(keys.Intern(pins[i]->device, pins[i]->namepin));
+KeyedNets::KeyedNets()
+    : counts_(StoreAllocator<KeyCount>(&store_)),
+      start_(1, 0, StoreAllocator<std::uint32_t>(&store_)) {}
+
+// The pins of each run of nets that follow each other in the netlist lie one
+// after the other in `pins`: each run is interned in one pass, in order.
+void KeyedNets::Add(const std::vector<std::int16_t>& nets, const PinsAsRead& pins,
+                    TextPairKeys& keys) {
+  std::size_t total = 0;
+  for (const std::int16_t net : nets) total += pins.Count(net);
+  counts_.reserve(counts_.size() + total);
+  start_.reserve(start_.size() + nets.size());
+  std::vector<std::uint32_t> found;
+  for (std::size_t first = 0, end = 0; first < nets.size(); first = end) {
+    std::size_t count = 0;
+    for (end = first; end < nets.size() && nets[end] - nets[first] == static_cast<int>(end - first);
+         ++end) {
+      count += pins.Count(nets[end]);
+    }
+    const pin* const* run = pins.Pins(nets[first]);
+    found.resize(count);
+    keys.InternEach(
+        count, [run](std::size_t i) { return std::make_pair(&run[i]->device, &run[i]->namepin); },
+        found.data());
+    std::uint32_t* at = found.data();
+    for (std::size_t k = first; k < end; at += pins.Count(nets[k]), ++k) {
+      AddNet(at, pins.Count(nets[k]));
+    }
   }
-  std::sort(scratch_.begin(), scratch_.end());
-  for (std::size_t i = 0; i < scratch_.size();) {
+}
+
+void KeyedNets::AddNet(std::uint32_t* keys, std::size_t count) {
+  std::sort(keys, keys + count);
+  for (std::size_t i = 0; i < count;) {
     std::size_t j = i + 1;
-    while (j < scratch_.size() && scratch_[j] == scratch_[i]) ++j;
-    counts_.push_back(KeyCount{scratch_[i], static_cast<std::uint32_t>(j - i)});
+    while (j < count && keys[j] == keys[i]) ++j;
+    counts_.push_back(KeyCount{keys[i], static_cast<std::uint32_t>(j - i)});
     i = j;
   }
-  start_.push_back(counts_.size());
+  start_.push_back(static_cast<std::uint32_t>(counts_.size()));
 }
 
 int KeyedNets::Order(std::size_t a, std::size_t b) const {

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "diff/PinsAsRead.h"
 #include "diff/TextPairKeys.h"
-#include "model/Pin.h"
+#include "support/Store.h"
 
 namespace vardelk {
 
-// A distinct pin of a net, by its key, and how often the net lists it.
+// A distinct pin of a net, by its key (TextPairKeys), and how often the net
+// lists it.
 struct KeyCount {
   std::uint32_t key;
   std::uint32_t count;
@@ -20,10 +22,13 @@ struct KeyCount {
 // have the same pins (as multisets) exactly when their lists are equal.
 class KeyedNets {
  public:
-  KeyedNets() : start_{0} {}
+  KeyedNets();
+  KeyedNets(const KeyedNets&) = delete;
+  KeyedNets& operator=(const KeyedNets&) = delete;
 
-  // Appends the net of the pins pins[0, count), each interned in `keys`.
-  void Add(const pin* const* pins, std::size_t count, TextPairKeys& keys);
+  // Appends the nets `nets` of a netlist whose pins are `pins`, in order,
+  // their pins interned in `keys`.
+  void Add(const std::vector<std::int16_t>& nets, const PinsAsRead& pins, TextPairKeys& keys);
   std::size_t Nets() const { return start_.size() - 1; }
   const KeyCount* Of(std::size_t net) const { return counts_.data() + start_[net]; }
   std::size_t SizeOf(std::size_t net) const { return start_[net + 1] - start_[net]; }
@@ -31,9 +36,14 @@ class KeyedNets {
   int Order(std::size_t a, std::size_t b) const;
 
  private:
-  std::vector<KeyCount> counts_;
-  std::vector<std::size_t> start_;  // where the list of net i begins; one more at the end
-  std::vector<std::uint32_t> scratch_;
+  // Appends one net of the keys keys[0, count), which it sorts.
+  void AddNet(std::uint32_t* keys, std::size_t count);
+
+  Store store_;
+  std::vector<KeyCount, StoreAllocator<KeyCount>> counts_;
+  // Where the list of net i begins; one more at the end.
+  // (32 bits: a netlist holds fewer than 2^32 pins).
+  std::vector<std::uint32_t, StoreAllocator<std::uint32_t>> start_;
 };
 
 }  // namespace vardelk

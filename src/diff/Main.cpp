@@ -74,7 +74,7 @@ int Run(const DiffOptions& options) {
   d.files[0] = InputFile{&one, &pins1, format1};
   d.files[1] = InputFile{&two, &pins2, format2};
   d.names = options.names;
-  FindNetDifferences(one, pins1, two, pins2, options.names, &d.nets);
+  FindNetDifferences(pins1, pins2, options.names, &d.nets);
   if (!options.noParts && one.TComp.GetCount() > 0 && two.TComp.GetCount() > 0) {
     FindPartDifferences(one, two, &d.parts);
   }

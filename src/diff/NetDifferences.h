@@ -37,7 +37,8 @@ struct RenamedNet {
 };
 
 // How the nets of two netlists differ, after netlist::operator== has tagged
-// them. Nets are given by their positions in their netlists.
+// them; each netlist is given by its PinsAsRead, taken before. Nets are given
+// by their positions in their netlists.
 struct NetDifferences {
   std::int16_t matching = 0;        // pairs of nets with the same pins
   std::vector<ChangedNet> changed;  // in the order of file 1
@@ -56,17 +57,15 @@ struct NetDifferences {
 // most pins with it (a pin counted as often as both list it), the earlier in
 // list order among equals; a net that shares no pin (kMostHolders aside)
 // stays unpaired. Fills out->changed, out->only1, out->only2 and out->moved.
-void FindChangedNets(const netlist& one, const PinsAsRead& pins1, const netlist& two,
-                     const PinsAsRead& pins2, NetDifferences* out);
+void FindChangedNets(const PinsAsRead& pins1, const PinsAsRead& pins2, NetDifferences* out);
 
 // The pairs of nets with the same pins that netlist::operator== made (first
 // fit in list order: the k-th net of file 1 with some pins takes the k-th
 // net of file 2 with the same pins) whose names differ. Fills out->renamed.
-void FindRenamedNets(const netlist& one, const PinsAsRead& pins1, const netlist& two,
-                     const PinsAsRead& pins2, NetDifferences* out);
+void FindRenamedNets(const PinsAsRead& pins1, const PinsAsRead& pins2, NetDifferences* out);
 
 // Everything above; renamed nets only when `renames`.
-void FindNetDifferences(const netlist& one, const PinsAsRead& pins1, const netlist& two,
-                        const PinsAsRead& pins2, bool renames, NetDifferences* out);
+void FindNetDifferences(const PinsAsRead& pins1, const PinsAsRead& pins2, bool renames,
+                        NetDifferences* out);
 
 }  // namespace vardelk

@@ -10,7 +10,16 @@ namespace vardelk {
 
 namespace {
 
-constexpr std::size_t kFirstSlots = 1024;
+constexpr std::size_t kFewestSlots = 1024;
+constexpr unsigned kHeadBytes = 16;
+constexpr unsigned kPairBytes = kHeadBytes - 1;  // of the pair, in a head
+constexpr unsigned char kLongPair = 255;
+
+std::uint64_t BigEndian(const unsigned char* b) {
+  std::uint64_t v;
+  std::memcpy(&v, b, 8);
+  return __builtin_bswap64(v);
+}
 
 std::uint64_t HashText(std::uint64_t h, const TString& t) {
   const unsigned char* s = t.string;
@@ -24,6 +33,13 @@ std::uint64_t HashText(std::uint64_t h, const TString& t) {
   std::uint64_t tail = 0;
   std::memcpy(&tail, s, n);
   return Mix(h ^ tail ^ (length << 48));
+}
+
+// Copies text t into head[at, kPairBytes) and returns its length.
+std::size_t CopyText(const TString& t, unsigned char* head, std::size_t at) {
+  const std::size_t n = TextLength(t);
+  if (at < kPairBytes) std::memcpy(head + at, t.string, n < kPairBytes - at ? n : kPairBytes - at);
+  return n;
 }
 
 // A secret from the host's random source; from the clock and this run's
@@ -47,48 +63,86 @@ bool SameText(const TString& a, const TString& b) {
   return n == TextLength(b) && std::memcmp(a.string, b.string, n) == 0;
 }
 
-TextPairKeys::TextPairKeys() : slots_(kFirstSlots, Slot{0, kNone}), mask_(kFirstSlots - 1) {
+bool TextPairKeys::Head::Long() const { return (low & 0xff) == kLongPair; }
+
+TextPairKeys::TextPairKeys()
+    : slots_(kFewestSlots, Slot{kNone, 0}, StoreAllocator<Slot>(&store_)),
+      mask_(kFewestSlots - 1),
+      pairs_(StoreAllocator<Pair>(&store_)),
+      heads_(StoreAllocator<Head>(&store_)) {
   FreshSecret(secret_);
 }
 
-std::uint64_t TextPairKeys::Hash(const TString& first, const TString& second) const {
+void TextPairKeys::Reserve(std::size_t expected) {
+  std::size_t slots = kFewestSlots;
+  while (slots < 2 * expected) slots *= 2;
+  if (slots > slots_.size()) {
+    slots_.assign(slots, Slot{kNone, 0});
+    mask_ = slots - 1;
+  }
+  pairs_.reserve(expected);
+  heads_.reserve(expected);
+}
+
+TextPairKeys::Head TextPairKeys::HeadOf(const TString& first, const TString& second) {
+  unsigned char bytes[kHeadBytes] = {};
+  const std::size_t a = CopyText(first, bytes, 0);
+  // The zero byte between the two texts is in the head already.
+  const std::size_t length = a + 1 + CopyText(second, bytes, a + 1);
+  bytes[kPairBytes] = length > kPairBytes ? kLongPair : static_cast<unsigned char>(length);
+  return Head{BigEndian(bytes), BigEndian(bytes + 8)};
+}
+
+std::uint64_t TextPairKeys::Hash(const Head& head, const TString& first,
+                                 const TString& second) const {
+  if (!head.Long()) return Mix(head.high ^ secret_[0] ^ Mix(head.low ^ secret_[1]));
   return HashText(HashText(secret_[0], first), second) ^ secret_[1];
 }
 
-std::size_t TextPairKeys::SlotOf(const TString& first, const TString& second,
-                                 std::uint64_t hash) const {
+std::size_t TextPairKeys::SlotOf(const Head& head, std::uint64_t hash, const TString& first,
+                                 const TString& second) const {
+  const auto check = static_cast<std::uint32_t>(hash >> 32);
   for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
     const Slot& slot = slots_[at];
     if (slot.key == kNone) return at;
+    if (slot.check != check || !(heads_[slot.key] == head)) continue;
     const Pair& pair = pairs_[slot.key];
-    if (slot.hash == hash && SameText(*pair.first, first) && SameText(*pair.second, second)) {
+    if (!head.Long() || (SameText(*pair.first, first) && SameText(*pair.second, second))) {
       return at;
     }
   }
 }
 
 std::uint32_t TextPairKeys::Find(const TString& first, const TString& second) const {
-  return slots_[SlotOf(first, second, Hash(first, second))].key;
+  const Head head = HeadOf(first, second);
+  return slots_[SlotOf(head, Hash(head, first, second), first, second)].key;
 }
 
 std::uint32_t TextPairKeys::Intern(const TString& first, const TString& second) {
-  const std::uint64_t hash = Hash(first, second);
-  Slot& slot = slots_[SlotOf(first, second, hash)];
+  const Head head = HeadOf(first, second);
+  return InternHashed(head, Hash(head, first, second), first, second);
+}
+
+std::uint32_t TextPairKeys::InternHashed(const Head& head, std::uint64_t hash, const TString& first,
+                                         const TString& second) {
+  Slot& slot = slots_[SlotOf(head, hash, first, second)];
   if (slot.key != kNone) return slot.key;
   const auto key = static_cast<std::uint32_t>(pairs_.size());
-  slot = Slot{hash, key};
+  slot = Slot{key, static_cast<std::uint32_t>(hash >> 32)};
   pairs_.push_back(Pair{&first, &second});
+  heads_.push_back(head);
   if (2 * pairs_.size() > slots_.size()) Grow();
   return key;
 }
 
 void TextPairKeys::Grow() {
-  std::vector<Slot> old(2 * slots_.size(), Slot{0, kNone});
+  Table<Slot> old(2 * slots_.size(), Slot{kNone, 0}, StoreAllocator<Slot>(&store_));
   old.swap(slots_);
   mask_ = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.key == kNone) continue;
-    std::size_t at = slot.hash & mask_;
+    const Pair& pair = pairs_[slot.key];
+    std::size_t at = Hash(heads_[slot.key], *pair.first, *pair.second) & mask_;
     while (slots_[at].key != kNone) at = (at + 1) & mask_;
     slots_[at] = slot;
   }

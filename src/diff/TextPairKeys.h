@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/PinKey.h"
+#include "support/Store.h"
 #include "support/TString.h"
 
 namespace vardelk {
@@ -16,15 +18,32 @@ namespace vardelk {
 // given out from 0 in the order in which pairs are first seen. The table
 // hashes under a secret of its own, chosen afresh for each table, so that no
 // file can make its texts collide.
+//
+// A slot is a key and 32 bits of its hash; each key has the head of its pair
+// beside it: the first 15 bytes of the first text, a zero byte and the second
+// text, and the length of that. So most pairs are told apart, and found
+// equal, without a look at their texts. The tables lie in a store of their
+// own, on the host's large pages where it has them.
 class TextPairKeys {
  public:
   static constexpr std::uint32_t kNone = 0xffffffffu;
 
   TextPairKeys();
+  TextPairKeys(const TextPairKeys&) = delete;
+  TextPairKeys& operator=(const TextPairKeys&) = delete;
+
+  // Makes room for `expected` pairs, so that the table need not grow; only
+  // while it is empty.
+  void Reserve(std::size_t expected);
 
   // The key of (first, second); a new key when no equal pair was seen. The
   // texts must outlive the table.
   std::uint32_t Intern(const TString& first, const TString& second);
+  // Intern for pairAt(0), pairAt(1), ... pairAt(count - 1) in turn (each a
+  // std::pair of pointers to the two texts), into keys[0, count); the slots
+  // of the pairs to come are asked for from memory a few pairs ahead.
+  template <typename PairAt>
+  void InternEach(std::size_t count, PairAt pairAt, std::uint32_t* keys);
   // The key of (first, second), or kNone when no equal pair was seen.
   std::uint32_t Find(const TString& first, const TString& second) const;
   // The texts first seen with `key`.
@@ -33,25 +52,68 @@ class TextPairKeys {
   std::uint32_t Count() const { return static_cast<std::uint32_t>(pairs_.size()); }
 
  private:
+  // The head of a pair, as a big-endian number of 128 bits; its last byte is
+  // the length of the pair's bytes, or kLongPair for more than 15.
+  struct Head {
+    std::uint64_t high;
+    std::uint64_t low;
+    bool operator==(const Head& other) const { return high == other.high && low == other.low; }
+    bool Long() const;
+  };
   struct Slot {
-    std::uint64_t hash;
-    std::uint32_t key;  // kNone for an empty slot
+    std::uint32_t key;    // kNone for an empty slot
+    std::uint32_t check;  // the high 32 bits of the key's hash
   };
   struct Pair {
     const TString* first;
     const TString* second;
   };
-  std::uint64_t Hash(const TString& first, const TString& second) const;
+  template <typename T>
+  using Table = std::vector<T, StoreAllocator<T>>;
+
+  static Head HeadOf(const TString& first, const TString& second);
+  std::uint64_t Hash(const Head& head, const TString& first, const TString& second) const;
   // The slot of a pair equal to (first, second), or the empty slot where it
   // would go.
-  std::size_t SlotOf(const TString& first, const TString& second, std::uint64_t hash) const;
+  std::size_t SlotOf(const Head& head, std::uint64_t hash, const TString& first,
+                     const TString& second) const;
+  std::uint32_t InternHashed(const Head& head, std::uint64_t hash, const TString& first,
+                             const TString& second);
+  void PrefetchSlot(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
   void Grow();
 
   std::uint64_t secret_[2];
-  std::vector<Slot> slots_;
+  Store store_;
+  Table<Slot> slots_;
   std::size_t mask_;
-  std::vector<Pair> pairs_;
+  Table<Pair> pairs_;
+  Table<Head> heads_;  // of each key
 };
+
+template <typename PairAt>
+void TextPairKeys::InternEach(std::size_t count, PairAt pairAt, std::uint32_t* keys) {
+  constexpr std::size_t kAhead = 8;
+  Head heads[kAhead];
+  std::uint64_t hashes[kAhead];
+  const auto prepare = [&](std::size_t i) {
+    const std::pair<const TString*, const TString*> texts = pairAt(i);
+    heads[i % kAhead] = HeadOf(*texts.first, *texts.second);
+    hashes[i % kAhead] = Hash(heads[i % kAhead], *texts.first, *texts.second);
+    PrefetchSlot(hashes[i % kAhead]);
+  };
+  // The strings of the pairs after those are asked for too.
+  const auto prefetchStrings = [&](std::size_t i) {
+    if (i < count) __builtin_prefetch(pairAt(i).first);
+  };
+  for (std::size_t i = 0; i < 2 * kAhead; ++i) prefetchStrings(i);
+  for (std::size_t i = 0; i < kAhead && i < count; ++i) prepare(i);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::pair<const TString*, const TString*> texts = pairAt(i);
+    keys[i] = InternHashed(heads[i % kAhead], hashes[i % kAhead], *texts.first, *texts.second);
+    prefetchStrings(i + 2 * kAhead);
+    if (i + kAhead < count) prepare(i + kAhead);
+  }
+}
 
 // Whether two texts are equal as the comparison takes them: byte for byte, up
 // to the first zero byte of each (TextOrder, of model/PinKey.h, orders them).

@@ -1,37 +1,48 @@
 #include "diff/TextReport.h"
 
-#include "formats/TextForms.h"
+#include "formats/TextBatch.h"
 
 namespace vardelk {
 
 namespace {
 
+// The lines of a part of the report go through a TextRoom; the summary and
+// the headings, few, straight to the stream.
+
 TextOut& operator<<(TextOut& os, std::size_t n) { return os << static_cast<int>(n); }
 
-void Name(TextOut& os, const TString& name, const char* none) {
-  if (name.leng == 0 || name.string[0] == 0) {
-    os << none;
+template <std::size_t N>
+void Name(TextRoom& room, const TString& text, const char (&none)[N]) {
+  if (text.leng == 0 || text.string[0] == 0) {
+    room.Add(none);
   } else {
-    os << name;
+    room.Add(text);
   }
 }
 
-void NetName(TextOut& os, const TString& name) { Name(os, name, "(no name)"); }
-void Value(TextOut& os, const TString& value) { Name(os, value, "(no value)"); }
+void NetName(TextRoom& room, const TString& name) { Name(room, name, "(no name)"); }
+void Value(TextRoom& room, const TString& value) { Name(room, value, "(no value)"); }
 
-// A list of pins after a head already written: " " before each pin, a line
-// break and kContinuation blanks after every kPinsPerLine of them.
+void PinText(TextRoom& room, const TString& device, const TString& namepin) {
+  room.Add(device);
+  room.Add("/");
+  room.Add(namepin);
+}
+
+// A list of pins after a head already put: " " before each pin, a line end
+// and kContinuation blanks after every kPinsPerLine of them.
 template <typename PinAt>
-void Pins(TextOut& os, std::size_t count, PinAt pinAt) {
+void Pins(TextRoom& room, std::size_t count, PinAt pinAt) {
+  static_assert(kContinuation == 6, "the continuation below is six blanks with the pin's own");
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0 && i % kPinsPerLine == 0) {
-      os << "\n";
-      for (int b = 1; b < kContinuation; ++b) os << " ";
+      room.AddLineEnd();
+      room.Add("     ");
     }
-    os << " ";
-    pinAt(os, i);
+    room.Add(" ");
+    pinAt(room, i);
   }
-  os << "\n";
+  room.AddLineEnd();
 }
 
 void Heading(TextOut& os, const char* what, std::size_t count) {
@@ -50,76 +61,91 @@ void Summary(TextOut& os, const Differences& d) {
   }
 }
 
-void MovedPins(TextOut& os, const NetDifferences& nets, const char* mark, std::size_t first,
+void MovedPins(TextRoom& room, const NetDifferences& nets, const char (&head)[6], std::size_t first,
                std::size_t count) {
   if (count == 0) return;
-  os << "    " << mark;
-  Pins(os, count, [&nets, first](TextOut& out, std::size_t i) {
+  room.Add(head);
+  Pins(room, count, [&nets, first](TextRoom& r, std::size_t i) {
     const std::uint32_t key = nets.moved[first + i];
-    out << nets.Device(key) << "/" << nets.Namepin(key);
+    PinText(r, nets.Device(key), nets.Namepin(key));
   });
 }
 
 void ChangedNets(TextOut& os, const Differences& d) {
   const NetDifferences& nets = d.nets;
   Heading(os, "changed nets", nets.changed.size());
+  TextBatch batch(os);
+  TextRoom room(batch);
   for (const ChangedNet& pair : nets.changed) {
-    const TString& name1 = d.files[0].list->Net(pair.net1)->name;
-    const TString& name2 = d.files[1].list->Net(pair.net2)->name;
-    os << "  ";
-    NetName(os, name1);
+    const TString& name1 = d.files[0].pins->Net(pair.net1).name;
+    const TString& name2 = d.files[1].pins->Net(pair.net2).name;
+    room.Add("  ");
+    NetName(room, name1);
     if (!SameText(name1, name2)) {
-      os << " -> ";
-      NetName(os, name2);
+      room.Add(" -> ");
+      NetName(room, name2);
     }
-    os << "\n";
-    MovedPins(os, nets, "-", pair.first, pair.only1);
-    MovedPins(os, nets, "+", pair.first + pair.only1, pair.only2);
+    room.AddLineEnd();
+    MovedPins(room, nets, "    -", pair.first, pair.only1);
+    MovedPins(room, nets, "    +", pair.first + pair.only1, pair.only2);
   }
 }
 
 void NetsOnlyIn(TextOut& os, const InputFile& file, const std::vector<std::int16_t>& nets,
                 const char* heading) {
   Heading(os, heading, nets.size());
+  TextBatch batch(os);
+  TextRoom room(batch);
   for (const std::int16_t net : nets) {
-    os << "  ";
-    NetName(os, file.list->Net(net)->name);
-    os << ":";
+    room.Add("  ");
+    NetName(room, file.pins->Net(net).name);
+    room.Add(":");
     const pin* const* pins = file.pins->Pins(net);
-    Pins(os, file.pins->Count(net), [pins](TextOut& out, std::size_t i) { out << *pins[i]; });
+    Pins(room, file.pins->Count(net),
+         [pins](TextRoom& r, std::size_t i) { PinText(r, pins[i]->device, pins[i]->namepin); });
   }
 }
 
 void RenamedNets(TextOut& os, const Differences& d) {
   Heading(os, "renamed nets", d.nets.renamed.size());
+  TextBatch batch(os);
+  TextRoom room(batch);
   for (const RenamedNet& pair : d.nets.renamed) {
-    os << "  ";
-    NetName(os, d.files[0].list->Net(pair.net1)->name);
-    os << " -> ";
-    NetName(os, d.files[1].list->Net(pair.net2)->name);
-    os << "\n";
+    room.Add("  ");
+    NetName(room, d.files[0].pins->Net(pair.net1).name);
+    room.Add(" -> ");
+    NetName(room, d.files[1].pins->Net(pair.net2).name);
+    room.AddLineEnd();
   }
 }
 
 void PartsOnlyIn(TextOut& os, const netlist& list, const std::vector<std::int16_t>& entries,
                  const char* heading) {
   Heading(os, heading, entries.size());
+  TextBatch batch(os);
+  TextRoom room(batch);
   for (const std::int16_t i : entries) {
-    os << "  " << list.Entry(i)->Name << ": ";
-    Value(os, list.Entry(i)->Comp);
-    os << "\n";
+    room.Add("  ");
+    room.Add(list.Entry(i)->Name);
+    room.Add(": ");
+    Value(room, list.Entry(i)->Comp);
+    room.AddLineEnd();
   }
 }
 
 void ChangedValues(TextOut& os, const Differences& d) {
   Heading(os, "parts with another value", d.parts.changed.size());
+  TextBatch batch(os);
+  TextRoom room(batch);
   for (const ChangedValue& pair : d.parts.changed) {
     const CompName& one = *d.files[0].list->Entry(pair.entry1);
-    os << "  " << one.Name << ": ";
-    Value(os, one.Comp);
-    os << " -> ";
-    Value(os, d.files[1].list->Entry(pair.entry2)->Comp);
-    os << "\n";
+    room.Add("  ");
+    room.Add(one.Name);
+    room.Add(": ");
+    Value(room, one.Comp);
+    room.Add(" -> ");
+    Value(room, d.files[1].list->Entry(pair.entry2)->Comp);
+    room.AddLineEnd();
   }
 }
 
