@@ -46,6 +46,8 @@ BoardSet MakeBoardSet(int nets, std::uint64_t seed, Density density) {
   set.overLimit = OverLimitCopy(set.board);
   set.largest = LargestNetBoard(DerivedSeed(seed, 3));
   set.largestShuffled = ShuffledCopy(set.largest, DerivedSeed(seed, 4));
+  set.moved = MovedPinCopy(set.board);
+  set.ground = SharedGroundBoards(nets);
   return set;
 }
 
@@ -67,6 +69,9 @@ bool WriteBoardFiles(const std::string& dir, const BoardSet& set, std::vector<Wr
       {kLargestAlt, AltText(set.largest, "the largest readable net" + made)},
       {kLargestShuffledAlt,
        AltText(set.largestShuffled, "the largest readable net, shuffled" + made)},
+      {kMovedAlt, AltText(set.moved, "board, a pin of every net moved to the next" + made)},
+      {kGroundFirstAlt, AltText(set.ground.first, "every net on GND/1, the other pin /1" + made)},
+      {kGroundSecondAlt, AltText(set.ground.second, "every net on GND/1, the other pin /2" + made)},
   };
   for (const Item& item : items) {
     if (!WriteFile(dir + "/" + item.name, item.text, error)) return false;

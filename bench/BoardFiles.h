@@ -19,10 +19,14 @@ inline constexpr const char* kDiffAlt = "board-diff.alt";
 inline constexpr const char* kOverLimitAlt = "board-overlimit.alt";
 inline constexpr const char* kLargestAlt = "net-largest.alt";
 inline constexpr const char* kLargestShuffledAlt = "net-largest-shuffled.alt";
+inline constexpr const char* kMovedAlt = "board-moved.alt";
+inline constexpr const char* kGroundFirstAlt = "ground-1.alt";
+inline constexpr const char* kGroundSecondAlt = "ground-2.alt";
 
 // The boards made from one (nets, seed): the board, its shuffled and differing
-// copies, the copy whose ground net is over the limit, and the largest single
-// net with a shuffled copy of it.
+// copies, the copy whose ground net is over the limit, the largest single net
+// with a shuffled copy of it, the copy with a pin of every net moved, and the
+// two boards whose nets all share one ground pin.
 struct BoardSet {
   int nets = 0;
   std::uint64_t seed = 0;
@@ -34,6 +38,8 @@ struct BoardSet {
   Board overLimit;
   Board largest;
   Board largestShuffled;
+  Board moved;
+  SharedGroundPair ground;
 };
 
 BoardSet MakeBoardSet(int nets, std::uint64_t seed, Density density = Density::kOrdinary);

@@ -297,6 +297,29 @@ Board OverLimitCopy(const Board& board) {
   return b;
 }
 
+Board MovedPinCopy(const Board& board) {
+  Board b = board;
+  const std::size_t n = b.nets.size();
+  const auto next = [&](std::size_t i) {
+    const std::size_t j = (i + 1) % n;
+    return j == board.groundNet ? (j + 1) % n : j;
+  };
+  for (std::size_t i = 0; i < n; ++i) b.nets[i].pins.pop_back();
+  for (std::size_t i = 0; i < n; ++i) b.nets[next(i)].pins.push_back(board.nets[i].pins.back());
+  return b;
+}
+
+SharedGroundPair SharedGroundBoards(int nets) {
+  SharedGroundPair pair;
+  for (int i = 0; i < nets; ++i) {
+    const std::string n = std::to_string(i);
+    const BoardPin ground{"GND", "1"};
+    pair.first.nets.push_back(BoardNet{"N" + n, {ground, BoardPin{"U" + n, "1"}}, NetLayout{}});
+    pair.second.nets.push_back(BoardNet{"N" + n, {ground, BoardPin{"U" + n, "2"}}, NetLayout{}});
+  }
+  return pair;
+}
+
 Board LargestNetBoard(std::uint64_t seed) {
   Random rng(seed);
   constexpr std::size_t kEnough = 8000;  // more ground pins than one statement can take

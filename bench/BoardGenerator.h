@@ -42,6 +42,23 @@ DifferingBoard DifferingCopy(const Board& board, std::uint64_t seed);
 // the ALT reader gathers just over kMaxGathered characters for it.
 Board OverLimitCopy(const Board& board);
 
+// `board` with one pin of every net moved: each net gives its last pin to the
+// net after it in list order (the last net to the first), so that every net
+// differs from its original by one pin given and one taken, and pairs best
+// with it. The ground net, as large as a statement can be, gives its pin and
+// takes none: the net before it gives its pin to the net after it.
+Board MovedPinCopy(const Board& board);
+
+// Two boards of `nets` nets (2 to kMaxNets) that all share one ground pin:
+// net i is GND/1 and U<i>/1 in the first, GND/1 and U<i>/2 in the second, so
+// that no net has a partner and every net shares the ground pin with every
+// net of the other board.
+struct SharedGroundPair {
+  Board first;
+  Board second;
+};
+SharedGroundPair SharedGroundBoards(int nets);
+
 // A board of one net (with the parts of its components): a ground net of as
 // many pins as the readers can take in one statement in every format.
 Board LargestNetBoard(std::uint64_t seed);

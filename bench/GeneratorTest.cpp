@@ -173,6 +173,20 @@ TEST_P(GeneratedBoard, DifferingCopyDiffersInAboutOnePercent) {
   EXPECT_EQ(Untagged(b), diff.changedSecond);
 }
 
+// Every net of the copy lacks one pin of its original and has one of another
+// net: no net of either keeps a partner, and each still has two pins or more.
+TEST_P(GeneratedBoard, MovedPinCopyChangesEveryNet) {
+  const Board board = MakeBoard(GetParam().nets, GetParam().seed);
+  const Board moved = MovedPinCopy(board);
+  netlist a, b;
+  ASSERT_EQ(ReadText(a, AltText(board, "a"), Format::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(b, AltText(moved, "b"), Format::kAlt), kFileOk);
+  ASSERT_EQ(b.Items.GetCount(), a.Items.GetCount());
+  EXPECT_EQ(a == b, 0);
+  EXPECT_EQ(Untagged(a), GetParam().nets);
+  EXPECT_EQ(Untagged(b), GetParam().nets);
+}
+
 TEST_P(GeneratedBoard, OverLimitCopyIsAReadFailure) {
   const Board board = MakeBoard(GetParam().nets, GetParam().seed);
   const Board over = OverLimitCopy(board);
@@ -201,6 +215,22 @@ TEST(BoardGenerator, SameSeedSameFilesOtherSeedOtherFiles) {
   EXPECT_EQ(NetText(one.shuffled, "t"), NetText(again.shuffled, "t"));
   EXPECT_EQ(AltText(one.largest, "t"), AltText(again.largest, "t"));
   EXPECT_NE(AltText(one.board, "t"), AltText(other.board, "t"));
+}
+
+TEST(BoardGenerator, SharedGroundBoardsShareOnlyTheGround) {
+  const SharedGroundPair pair = SharedGroundBoards(100);
+  netlist a, b;
+  ASSERT_EQ(ReadText(a, AltText(pair.first, "a"), Format::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(b, AltText(pair.second, "b"), Format::kAlt), kFileOk);
+  ASSERT_EQ(a.Items.GetCount(), 100);
+  ASSERT_EQ(b.Items.GetCount(), 100);
+  for (std::int16_t i = 0; i < 100; ++i) {
+    EXPECT_EQ(Text(a.Net(i)->Pin(0)->device), "GND");
+    EXPECT_EQ(Text(b.Net(i)->Pin(0)->device), "GND");
+  }
+  EXPECT_EQ(a == b, 0);
+  EXPECT_EQ(Untagged(a), 100);
+  EXPECT_EQ(Untagged(b), 100);
 }
 
 TEST(BoardGenerator, LargestBoardHoldsAboutAQuarterMillionPins) {

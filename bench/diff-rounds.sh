@@ -35,7 +35,7 @@ work=$build/diff-rounds
 
 # expect WHAT TEXT PATTERN: stops unless TEXT holds a line matching PATTERN.
 expect() {
-  printf '%s\n' "$2" | grep -qx -- "$3" || { echo "$1: no line '$3'" >&2; exit 1; }
+  grep -qx -- "$3" <<<"$2" || { echo "$1: no line '$3'" >&2; exit 1; }
 }
 
 commands=()
