@@ -1,7 +1,6 @@
 #include "diff/FileFormat.h"
 
 #include <cstring>
-#include <vector>
 
 #include "formats/Blanks.h"
 #include "model/Netlist.h"
@@ -93,17 +92,12 @@ const char* FormatName(FileFormat format) {
   return "";
 }
 
-bool FormatReadable(FileFormat format) { return format != FileFormat::kKicad; }
-
-std::string ReadableFormatList() {
-  std::vector<const char*> names;
-  for (const NamedFormat& named : kFormats) {
-    if (FormatReadable(named.format)) names.push_back(named.option);
-  }
+std::string FormatList() {
+  constexpr std::size_t kCount = sizeof kFormats / sizeof kFormats[0];
   std::string list;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
-    list += names[i];
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (i > 0) list += i + 1 == kCount ? " or " : ", ";
+    list += kFormats[i].option;
   }
   return list;
 }

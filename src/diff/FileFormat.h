@@ -13,10 +13,8 @@ enum class FileFormat { kAlt, kWrl, kNet, kKicad };
 bool FormatNamed(const char* value, FileFormat* format);
 // The format's name in messages and reports: ALT, WRL, NET, KiCad.
 const char* FormatName(FileFormat format);
-// Whether this build has a reader for the format.
-bool FormatReadable(FileFormat format);
-// The option values of the readable formats, for messages: "alt, wrl or net".
-std::string ReadableFormatList();
+// The option values of the formats, for messages: "alt, wrl, net or kicad".
+std::string FormatList();
 
 // How much of the head of a file the choice by content looks at.
 constexpr std::size_t kHeadBytes = 64 * 1024;

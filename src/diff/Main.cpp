@@ -41,7 +41,7 @@ std::int16_t ReadAs(netlist& list, const TString& path, FileFormat format) {
     case FileFormat::kNet:
       return list.ReadFromFileNET(path);
     case FileFormat::kKicad:
-      break;
+      return list.ReadFromFileKICAD(path);
   }
   return kCannotOpen;
 }
@@ -52,7 +52,6 @@ FileFormat ReadSide(const DiffOptions& options, const TString& hdir, int side) {
   const std::string path = PathOf(hdir, options.files[side]);
   const FileFormat format =
       options.formatGiven[side] ? options.format[side] : FormatOf(path, HeadOf(path));
-  if (!FormatReadable(format)) Unreadable(path, format);
   netlist& list = gFiles[side];
   if (ReadAs(list, TString(path.c_str()), format) != kFileOk) ReadFailure(path, list);
   if (list.Items.GetCount() == 0) NoNets(path, format);

@@ -20,7 +20,7 @@ namespace {
 }  // namespace
 
 void WriteHelp() {
-  const std::string formats = ReadableFormatList();
+  const std::string formats = FormatList();
   Console() << "usage: vardelk-diff [OPTIONS] FILE1 FILE2\n"
                "Compares two netlists by the pins their nets connect, and their component\n"
                "entries (parts) by reference and value, and reports the differences.\n"
@@ -58,10 +58,6 @@ void ReadFailure(const std::string& path, const netlist& list) {
 
 void NoNets(const std::string& path, FileFormat format) {
   Trouble(" " + path + ": no nets found (not a netlist of format " + FormatName(format) + "?)");
-}
-
-void Unreadable(const std::string& path, FileFormat format) {
-  Trouble(" " + path + ": a " + FormatName(format) + " netlist, which this build cannot read");
 }
 
 void PathTooLong(const std::string& name) {

@@ -25,8 +25,6 @@ void WriteVersion();
 [[noreturn]] void ReadFailure(const std::string& path, const netlist& list);
 // " PATH: no nets found (not a netlist of format F?)".
 [[noreturn]] void NoNets(const std::string& path, FileFormat format);
-// " PATH: a KiCad netlist, which this build cannot read" and the like.
-[[noreturn]] void Unreadable(const std::string& path, FileFormat format);
 // " error path longer than 65534 characters: NAME", for a name as typed.
 [[noreturn]] void PathTooLong(const std::string& name);
 // " error write standard output".

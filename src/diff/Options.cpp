@@ -108,15 +108,10 @@ Request Reader::Option(const char* arg) {
 Request Reader::Format(int side, const Typed& typed) {
   std::string value = typed.value;
   if (!typed.hasValue && at_ + 1 < argc_) value = argv_[++at_];
-  if (value.empty())
-    return Wrong("option " + typed.name + " needs a format: " + ReadableFormatList());
+  if (value.empty()) return Wrong("option " + typed.name + " needs a format: " + FormatList());
   FileFormat format;
   if (!FormatNamed(value.c_str(), &format)) {
-    return Wrong("unknown format " + value + " for " + typed.name + ": " + ReadableFormatList());
-  }
-  if (!FormatReadable(format)) {
-    return Wrong(typed.name + " " + value + ": this build reads no " + FormatName(format) +
-                 " netlists");
+    return Wrong("unknown format " + value + " for " + typed.name + ": " + FormatList());
   }
   options_->formatGiven[side] = true;
   options_->format[side] = format;

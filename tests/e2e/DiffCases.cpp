@@ -21,6 +21,17 @@ const std::string kBoardOtherValue =
     "GND = U1/7, R1/2;\n"
     "VCC = U1/14, R2/1, U2/8;\n";
 const std::string kBoardWrl = "GND U1-7 R1-2\nVCC U1-14 R2-1 U2-8\n";
+// The same as a KiCad export, with the lists that are skipped.
+const std::string kBoardKicad =
+    "(export (version \"E\")\n"
+    "  (design (source \"board.kicad_sch\") (tool \"Eeschema 7.0\"))\n"
+    "  (components (comp (ref \"R1\") (value \"10k\")) (comp (ref \"R2\") (value \"10k\")))\n"
+    "  (libparts (libpart (lib \"Device\") (part \"R\")))\n"
+    "  (nets\n"
+    "    (net (code \"1\") (name \"GND\") (node (ref \"U1\") (pin \"7\") (pinfunction \"GND\"))\n"
+    "      (node (ref \"R1\") (pin \"2\")))\n"
+    "    (net (code \"2\") (name \"VCC\") (node (ref \"U1\") (pin \"14\"))\n"
+    "      (node (ref \"R2\") (pin \"1\")) (node (ref \"U2\") (pin \"8\")))))\n";
 const char* const kSameBoard =
     "same: nets 2 in 1, 2 in 2, 2 match; parts 2 in 1, 2 in 2, 2 match\n";
 
@@ -69,25 +80,19 @@ DiffTable CommandLine() {
                ab,
                {"a.alt", "b.alt", "--format-1"},
                "",
-               DiffUsageError("option --format-1 needs a format: alt, wrl or net"),
+               DiffUsageError("option --format-1 needs a format: alt, wrl, net or kicad"),
                2},
               {"--format-2= with nothing after it",
                ab,
                {"--format-2=", "a.alt", "b.alt"},
                "",
-               DiffUsageError("option --format-2 needs a format: alt, wrl or net"),
+               DiffUsageError("option --format-2 needs a format: alt, wrl, net or kicad"),
                2},
               {"an unknown format",
                ab,
                {"--format-1", "xml", "a.alt", "b.alt"},
                "",
-               DiffUsageError("unknown format xml for --format-1: alt, wrl or net"),
-               2},
-              {"kicad, which this build does not read",
-               ab,
-               {"--format-2=kicad", "a.alt", "b.alt"},
-               "",
-               DiffUsageError("--format-2 kicad: this build reads no KiCad netlists"),
+               DiffUsageError("unknown format xml for --format-1: alt, wrl, net or kicad"),
                2},
               {"a switch with a value",
                ab,
@@ -167,11 +172,11 @@ DiffTable Reading() {
                "",
                " error read file {DIR}a.alt\n line longer than 65534 characters\n",
                2},
-              {"a KiCad export, which this build does not read",
-               {{"a.alt", kBoard}, {"k.net", " \n\t( export (version \"E\"))\n"}},
+              {"a KiCad export that is not one list: the reader's reason",
+               {{"a.alt", kBoard}, {"k.net", "(export (nets (net (name \"X\")"}},
                {"a.alt", "k.net"},
                "",
-               " {DIR}k.net: a KiCad netlist, which this build cannot read\n",
+               " error read file {DIR}k.net\n unbalanced parentheses in KiCad netlist\n",
                2},
           }};
 }
@@ -238,6 +243,18 @@ DiffTable Formats() {
                "",
                " {DIR}a.wrl: no nets found (not a netlist of format ALT?)\n",
                2},
+              {"a KiCad export by its first bytes, blanks before and inside the \"(export\"",
+               {{"k.net", " \n\t( " + kBoardKicad.substr(1)}, {"a.alt", kBoard}},
+               {"k.net", "a.alt"},
+               kSameBoard,
+               "",
+               0},
+              {"--format-1 kicad for a KiCad export named .alt",
+               {{"k.alt", kBoardKicad}, {"a.alt", kBoard}},
+               {"--format-1", "KiCad", "k.alt", "a.alt"},
+               kSameBoard,
+               "",
+               0},
               {"(exporter is no KiCad export",
                {{"a.alt", kBoard}, {"k.net", "(exporter x)\n"}},
                {"a.alt", "k.net"},

@@ -31,7 +31,7 @@ TEST(DiffCommandLineTest, HelpNamesEveryOption) {
   EXPECT_EQ(ToolErrors(run.err), "");
   EXPECT_EQ(run.out.rfind(Shown("usage: vardelk-diff [OPTIONS] FILE1 FILE2\n"), 0), 0u) << run.out;
   for (const char* option : {"--format-1 F", "--format-2 F", "--json", "--names", "--no-parts",
-                             "--quiet", "--help", "--version", "alt, wrl or net"}) {
+                             "--quiet", "--help", "--version", "alt, wrl, net or kicad"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
