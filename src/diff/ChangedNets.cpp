@@ -19,7 +19,7 @@ struct Holder {
 // a pin with.
 class ChangedNetSearch {
  public:
-  ChangedNetSearch(const PinsAsRead& pins1, const PinsAsRead& pins2, NetDifferences* out);
+  ChangedNetSearch(const FileNets& pins1, const FileNets& pins2, NetDifferences* out);
   void Run();
 
  private:
@@ -50,7 +50,7 @@ class ChangedNetSearch {
   std::vector<bool> taken_;
 };
 
-ChangedNetSearch::ChangedNetSearch(const PinsAsRead& pins1, const PinsAsRead& pins2,
+ChangedNetSearch::ChangedNetSearch(const FileNets& pins1, const FileNets& pins2,
                                    NetDifferences* out)
     : out_(*out),
       unmatched1_(pins1.Tagged(false)),
@@ -61,9 +61,9 @@ ChangedNetSearch::ChangedNetSearch(const PinsAsRead& pins1, const PinsAsRead& pi
   std::size_t pins = 0;
   for (const std::int16_t net : unmatched2_) pins += pins2.Count(net);
   out_.pins.Reserve(pins);
-  keys2_.Add(unmatched2_, pins2, out_.pins);
+  keys2_.Add(unmatched2_, pins2.Matching(), out_.pins);
   keysOfTwo_ = out_.pins.Count();
-  keys1_.Add(unmatched1_, pins1, out_.pins);
+  keys1_.Add(unmatched1_, pins1.Matching(), out_.pins);
   shared_.assign(unmatched2_.size(), 0);
   taken_.assign(unmatched2_.size(), false);
 }
@@ -162,7 +162,7 @@ void ChangedNetSearch::Run() {
 
 }  // namespace
 
-void FindChangedNets(const PinsAsRead& pins1, const PinsAsRead& pins2, NetDifferences* out) {
+void FindChangedNets(const FileNets& pins1, const FileNets& pins2, NetDifferences* out) {
   ChangedNetSearch(pins1, pins2, out).Run();
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "diff/FileFormat.h"
+#include "diff/FileNets.h"
 #include "diff/NetDifferences.h"
 #include "diff/PartDifferences.h"
-#include "diff/PinsAsRead.h"
 #include "model/Netlist.h"
 
 namespace vardelk {
 
-// One of the two files as read: its netlist, the pins of each net in read
-// order and the format it was read as.
+// One of the two files as read: its netlist, its nets as the differences see
+// them and the format it was read as.
 struct InputFile {
   const netlist* list;
-  const PinsAsRead* pins;
+  const FileNets* pins;
   FileFormat format;
 };
 

@@ -37,17 +37,17 @@ void Pins(TextOut& os, std::size_t count, PinAt pinAt) {
   os << "]";
 }
 
-void PinsAsReadOf(TextOut& os, const InputFile& file, std::int16_t net) {
-  const pin* const* pins = file.pins->Pins(net);
+void PinsOf(TextOut& os, const InputFile& file, std::int16_t net) {
+  const PinKey* pins = file.pins->Pins(net);
   Pins(os, file.pins->Count(net),
-       [pins](TextOut& out, std::size_t i) { Pin(out, pins[i]->device, pins[i]->namepin); });
+       [pins](TextOut& out, std::size_t i) { Pin(out, pins[i].p->device, pins[i].p->namepin); });
 }
 
 void Net(TextOut& os, const InputFile& file, std::int16_t net) {
   os << "{\"name\": ";
   WriteJsonString(os, file.list->Net(net)->name);
   os << ", \"pins\": ";
-  PinsAsReadOf(os, file, net);
+  PinsOf(os, file, net);
   os << "}";
 }
 
@@ -105,7 +105,7 @@ void Renamed(TextOut& os, const Differences& d) {
     out << ", \"name_2\": ";
     WriteJsonString(out, d.files[1].list->Net(pair.net2)->name);
     out << ", \"pins\": ";
-    PinsAsReadOf(out, d.files[0], pair.net1);
+    PinsOf(out, d.files[0], pair.net1);
     out << "}";
   });
 }

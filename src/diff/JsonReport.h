@@ -28,12 +28,10 @@ namespace vardelk {
 //     "parts_with_another_value": [{"ref": "R1", "value_1": "10K", "value_2": "22K"}, ...]
 //   }
 //
-// where a NET is {"name": "OUT", "pins": PINS} with its pins in read order,
-// and PINS a list of pins {"ref": "U1", "pin": "2"}; the pins only in one net
-// of a changed pair are in pin order. "renamed_nets" is there only when
-// renamed nets were looked for; "matching_parts" is null when the parts were
-// not compared. An empty list is [] on its member's line. Texts are written
-// by WriteJsonString.
+// where a NET is {"name": "OUT", "pins": PINS}, and PINS a list of pins
+// {"ref": "U1", "pin": "2"} in pin order (by ref, then pin, as bytes). "renamed_nets" is there only
+// when renamed nets were looked for; "matching_parts" is null when the parts were not compared. An
+// empty list is [] on its member's line. Texts are written by WriteJsonString.
 void WriteJsonReport(TextOut& os, const Differences& d);
 
 }  // namespace vardelk

@@ -8,30 +8,44 @@ KeyedNets::KeyedNets()
     : counts_(StoreAllocator<KeyCount>(&store_)),
       start_(1, 0, StoreAllocator<std::uint32_t>(&store_)) {}
 
-// The pins of each run of nets that follow each other in the netlist lie one
-// after the other in `pins`: each run is interned in one pass, in order.
-void KeyedNets::Add(const std::vector<std::int16_t>& nets, const PinsAsRead& pins,
+namespace {
+
+// The pins of some nets, one after the other, for TextPairKeys::InternEach.
+class PinsOfNets {
+ public:
+  PinsOfNets(const std::vector<std::int16_t>& nets, const NetKeys& matching)
+      : nets_(nets.data()), matching_(matching.nets.data()) {}
+  TextPairKeys::HeadedPair Get() const {
+    const PinKey& key = matching_[*nets_].keys[at_];
+    return {{key.high, key.low}, &key.p->device, &key.p->namepin};
+  }
+  void Next() {
+    if (++at_ < matching_[*nets_].size) return;
+    at_ = 0;
+    ++nets_;
+  }
+
+ private:
+  const std::int16_t* nets_;
+  const NetKeys::Net* matching_;
+  std::uint32_t at_ = 0;
+};
+
+}  // namespace
+
+void KeyedNets::Add(const std::vector<std::int16_t>& nets, const NetKeys& matching,
                     TextPairKeys& keys) {
   std::size_t total = 0;
-  for (const std::int16_t net : nets) total += pins.Count(net);
+  for (const std::int16_t net : nets) total += matching.nets[static_cast<std::size_t>(net)].size;
+  std::vector<std::uint32_t> found(total);
+  keys.InternEach(PinsOfNets(nets, matching), total, found.data());
   counts_.reserve(counts_.size() + total);
   start_.reserve(start_.size() + nets.size());
-  std::vector<std::uint32_t> found;
-  for (std::size_t first = 0, end = 0; first < nets.size(); first = end) {
-    std::size_t count = 0;
-    for (end = first; end < nets.size() && nets[end] - nets[first] == static_cast<int>(end - first);
-         ++end) {
-      count += pins.Count(nets[end]);
-    }
-    const pin* const* run = pins.Pins(nets[first]);
-    found.resize(count);
-    keys.InternEach(
-        count, [run](std::size_t i) { return std::make_pair(&run[i]->device, &run[i]->namepin); },
-        found.data());
-    std::uint32_t* at = found.data();
-    for (std::size_t k = first; k < end; at += pins.Count(nets[k]), ++k) {
-      AddNet(at, pins.Count(nets[k]));
-    }
+  std::uint32_t* at = found.data();
+  for (const std::int16_t net : nets) {
+    const std::uint32_t size = matching.nets[static_cast<std::size_t>(net)].size;
+    AddNet(at, size);
+    at += size;
   }
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "diff/PinsAsRead.h"
 #include "diff/TextPairKeys.h"
+#include "model/NetKeys.h"
 #include "support/Store.h"
 
 namespace vardelk {
@@ -26,9 +26,11 @@ class KeyedNets {
   KeyedNets(const KeyedNets&) = delete;
   KeyedNets& operator=(const KeyedNets&) = delete;
 
-  // Appends the nets `nets` of a netlist whose pins are `pins`, in order,
-  // their pins interned in `keys`.
-  void Add(const std::vector<std::int16_t>& nets, const PinsAsRead& pins, TextPairKeys& keys);
+  // Appends the nets `nets` (positions in a netlist) whose pins the
+  // comparison's keys `matching` hold (NetKeys, which has a net for each
+  // position), in order, their pins interned in `keys` by the heads of the
+  // comparison's keys.
+  void Add(const std::vector<std::int16_t>& nets, const NetKeys& matching, TextPairKeys& keys);
   std::size_t Nets() const { return start_.size() - 1; }
   const KeyCount* Of(std::size_t net) const { return counts_.data() + start_[net]; }
   std::size_t SizeOf(std::size_t net) const { return start_[net + 1] - start_[net]; }

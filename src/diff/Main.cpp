@@ -9,6 +9,7 @@
 #include "diff/Messages.h"
 #include "diff/Options.h"
 #include "diff/TextReport.h"
+#include "model/MatchingKey.h"
 #include "model/Netlist.h"
 #include "platform/FatalExit.h"
 #include "platform/HostArguments.h"
@@ -59,14 +60,28 @@ FileFormat ReadSide(const DiffOptions& options, const TString& hdir, int side) {
 }
 
 int Run(const DiffOptions& options) {
+  // Each net's keys for the comparison are made while its pins' bytes are at
+  // hand, under one secret for both files, as vardelk -c makes them.
+  const MatchingKey secret = FreshMatchingKey();
+  for (netlist& list : gFiles) {
+    list.matchingKeys.secret = secret;
+    list.matchingKeys.madeWhileAdding = true;
+  }
   const TString hdir = GetCurDir();
   const FileFormat format1 = ReadSide(options, hdir, 0);
   const FileFormat format2 = ReadSide(options, hdir, 1);
   netlist& one = gFiles[0];
   netlist& two = gFiles[1];
-  // The pins in read order, before the comparison sorts them.
-  const PinsAsRead pins1(one);
-  const PinsAsRead pins2(two);
+  // Every reader makes the keys as it adds each net; a netlist that has
+  // none gets them from its pins, for the comparison and the differences.
+  for (netlist& list : gFiles) {
+    if (list.matchingKeys.Cover(list.Items, secret)) continue;
+    list.matchingKeys.nets.clear();
+    list.matchingKeys.secret = secret;
+    list.matchingKeys.MakeFrom(list.Items);
+  }
+  const FileNets pins1(one);
+  const FileNets pins2(two);
   // Tags the nets that pair off, first fit in list order, as vardelk -c does.
   static_cast<void>(one == two);
   Differences d;

@@ -2,7 +2,7 @@
 
 namespace vardelk {
 
-void FindNetDifferences(const PinsAsRead& pins1, const PinsAsRead& pins2, bool renames,
+void FindNetDifferences(const FileNets& pins1, const FileNets& pins2, bool renames,
                         NetDifferences* out) {
   for (std::int16_t i = 0; i < pins1.Nets(); ++i) {
     if (pins1.Net(i).tag != 0) ++out->matching;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "diff/PinsAsRead.h"
+#include "diff/FileNets.h"
 #include "diff/TextPairKeys.h"
 #include "model/Netlist.h"
 
@@ -37,7 +37,7 @@ struct RenamedNet {
 };
 
 // How the nets of two netlists differ, after netlist::operator== has tagged
-// them; each netlist is given by its PinsAsRead, taken before. Nets are given
+// them; each netlist is given by its FileNets, taken before. Nets are given
 // by their positions in their netlists.
 struct NetDifferences {
   std::int16_t matching = 0;        // pairs of nets with the same pins
@@ -57,15 +57,15 @@ struct NetDifferences {
 // most pins with it (a pin counted as often as both list it), the earlier in
 // list order among equals; a net that shares no pin (kMostHolders aside)
 // stays unpaired. Fills out->changed, out->only1, out->only2 and out->moved.
-void FindChangedNets(const PinsAsRead& pins1, const PinsAsRead& pins2, NetDifferences* out);
+void FindChangedNets(const FileNets& pins1, const FileNets& pins2, NetDifferences* out);
 
 // The pairs of nets with the same pins that netlist::operator== made (first
 // fit in list order: the k-th net of file 1 with some pins takes the k-th
 // net of file 2 with the same pins) whose names differ. Fills out->renamed.
-void FindRenamedNets(const PinsAsRead& pins1, const PinsAsRead& pins2, NetDifferences* out);
+void FindRenamedNets(const FileNets& pins1, const FileNets& pins2, NetDifferences* out);
 
 // Everything above; renamed nets only when `renames`.
-void FindNetDifferences(const PinsAsRead& pins1, const PinsAsRead& pins2, bool renames,
+void FindNetDifferences(const FileNets& pins1, const FileNets& pins2, bool renames,
                         NetDifferences* out);
 
 }  // namespace vardelk

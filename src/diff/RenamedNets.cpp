@@ -11,13 +11,13 @@ namespace {}  // namespace
 // sorted stably by their pins, each group of equal nets holds those of file 1
 // in list order and then those of file 2 in list order, which pair off in
 // turn (operator== tagged as many of each).
-void FindRenamedNets(const PinsAsRead& pins1, const PinsAsRead& pins2, NetDifferences* out) {
+void FindRenamedNets(const FileNets& pins1, const FileNets& pins2, NetDifferences* out) {
   const std::vector<std::int16_t> tagged1 = pins1.Tagged(true);
   const std::vector<std::int16_t> tagged2 = pins2.Tagged(true);
   TextPairKeys pins;
   KeyedNets keys;
-  keys.Add(tagged1, pins1, pins);
-  keys.Add(tagged2, pins2, pins);
+  keys.Add(tagged1, pins1.Matching(), pins);
+  keys.Add(tagged2, pins2.Matching(), pins);
   std::vector<std::size_t> order(keys.Nets());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::stable_sort(order.begin(), order.end(),

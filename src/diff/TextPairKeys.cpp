@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::size_t kFewestSlots = 1024;
 constexpr unsigned kHeadBytes = 16;
-constexpr unsigned kPairBytes = kHeadBytes - 1;  // of the pair, in a head
-constexpr unsigned char kLongPair = 255;
+constexpr unsigned kPairBytes = TextPairKeys::kHeadPairBytes;
+constexpr unsigned char kLongPair = TextPairKeys::kLongPair;
 
 std::uint64_t BigEndian(const unsigned char* b) {
   std::uint64_t v;
@@ -62,8 +62,6 @@ bool SameText(const TString& a, const TString& b) {
   const std::size_t n = TextLength(a);
   return n == TextLength(b) && std::memcmp(a.string, b.string, n) == 0;
 }
-
-bool TextPairKeys::Head::Long() const { return (low & 0xff) == kLongPair; }
 
 TextPairKeys::TextPairKeys()
     : slots_(kFewestSlots, Slot{kNone, 0}, StoreAllocator<Slot>(&store_)),

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "model/PinKey.h"
@@ -39,11 +38,31 @@ class TextPairKeys {
   // The key of (first, second); a new key when no equal pair was seen. The
   // texts must outlive the table.
   std::uint32_t Intern(const TString& first, const TString& second);
-  // Intern for pairAt(0), pairAt(1), ... pairAt(count - 1) in turn (each a
-  // std::pair of pointers to the two texts), into keys[0, count); the slots
-  // of the pairs to come are asked for from memory a few pairs ahead.
-  template <typename PairAt>
-  void InternEach(std::size_t count, PairAt pairAt, std::uint32_t* keys);
+  // The head of a pair, as a big-endian number of 128 bits: the pair's
+  // first kHeadPairBytes bytes (the first text, a zero byte, the second
+  // text), padded with zeros, and then its length, or kLongPair for more.
+  // Laid out as the head of the comparison's PinKey, so that a pin's key
+  // gives it.
+  static constexpr unsigned kHeadPairBytes = kKeyBytes;
+  static constexpr unsigned char kLongPair = kLongKey;
+  struct Head {
+    std::uint64_t high;
+    std::uint64_t low;
+    bool operator==(const Head& other) const { return high == other.high && low == other.low; }
+    bool Long() const { return (low & 0xff) == kLongPair; }
+  };
+  static Head HeadOf(const TString& first, const TString& second);
+  // A pair with its head.
+  struct HeadedPair {
+    Head head;
+    const TString* first;
+    const TString* second;
+  };
+  // Intern for the `count` pairs that `cursor` gives (Get() the pair at
+  // hand, Next() to the next), into keys[0, count); the slots of the pairs to
+  // come are asked for from memory a few pairs ahead.
+  template <typename Cursor>
+  void InternEach(Cursor cursor, std::size_t count, std::uint32_t* keys);
   // The key of (first, second), or kNone when no equal pair was seen.
   std::uint32_t Find(const TString& first, const TString& second) const;
   // The texts first seen with `key`.
@@ -52,14 +71,6 @@ class TextPairKeys {
   std::uint32_t Count() const { return static_cast<std::uint32_t>(pairs_.size()); }
 
  private:
-  // The head of a pair, as a big-endian number of 128 bits; its last byte is
-  // the length of the pair's bytes, or kLongPair for more than 15.
-  struct Head {
-    std::uint64_t high;
-    std::uint64_t low;
-    bool operator==(const Head& other) const { return high == other.high && low == other.low; }
-    bool Long() const;
-  };
   struct Slot {
     std::uint32_t key;    // kNone for an empty slot
     std::uint32_t check;  // the high 32 bits of the key's hash
@@ -71,7 +82,6 @@ class TextPairKeys {
   template <typename T>
   using Table = std::vector<T, StoreAllocator<T>>;
 
-  static Head HeadOf(const TString& first, const TString& second);
   std::uint64_t Hash(const Head& head, const TString& first, const TString& second) const;
   // The slot of a pair equal to (first, second), or the empty slot where it
   // would go.
@@ -90,27 +100,22 @@ class TextPairKeys {
   Table<Head> heads_;  // of each key
 };
 
-template <typename PairAt>
-void TextPairKeys::InternEach(std::size_t count, PairAt pairAt, std::uint32_t* keys) {
+template <typename Cursor>
+void TextPairKeys::InternEach(Cursor cursor, std::size_t count, std::uint32_t* keys) {
   constexpr std::size_t kAhead = 8;
-  Head heads[kAhead];
+  HeadedPair pairs[kAhead];
   std::uint64_t hashes[kAhead];
   const auto prepare = [&](std::size_t i) {
-    const std::pair<const TString*, const TString*> texts = pairAt(i);
-    heads[i % kAhead] = HeadOf(*texts.first, *texts.second);
-    hashes[i % kAhead] = Hash(heads[i % kAhead], *texts.first, *texts.second);
+    pairs[i % kAhead] = cursor.Get();
+    cursor.Next();
+    const HeadedPair& pair = pairs[i % kAhead];
+    hashes[i % kAhead] = Hash(pair.head, *pair.first, *pair.second);
     PrefetchSlot(hashes[i % kAhead]);
   };
-  // The strings of the pairs after those are asked for too.
-  const auto prefetchStrings = [&](std::size_t i) {
-    if (i < count) __builtin_prefetch(pairAt(i).first);
-  };
-  for (std::size_t i = 0; i < 2 * kAhead; ++i) prefetchStrings(i);
   for (std::size_t i = 0; i < kAhead && i < count; ++i) prepare(i);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::pair<const TString*, const TString*> texts = pairAt(i);
-    keys[i] = InternHashed(heads[i % kAhead], hashes[i % kAhead], *texts.first, *texts.second);
-    prefetchStrings(i + 2 * kAhead);
+    const HeadedPair pair = pairs[i % kAhead];
+    keys[i] = InternHashed(pair.head, hashes[i % kAhead], *pair.first, *pair.second);
     if (i + kAhead < count) prepare(i + kAhead);
   }
 }

@@ -100,9 +100,9 @@ void NetsOnlyIn(TextOut& os, const InputFile& file, const std::vector<std::int16
     room.Add("  ");
     NetName(room, file.pins->Net(net).name);
     room.Add(":");
-    const pin* const* pins = file.pins->Pins(net);
+    const PinKey* pins = file.pins->Pins(net);
     Pins(room, file.pins->Count(net),
-         [pins](TextRoom& r, std::size_t i) { PinText(r, pins[i]->device, pins[i]->namepin); });
+         [pins](TextRoom& r, std::size_t i) { PinText(r, pins[i].p->device, pins[i].p->namepin); });
   }
 }
 

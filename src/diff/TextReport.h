@@ -29,8 +29,9 @@ namespace vardelk {
 // compared are "parts 2 in 1, 0 in 2, not compared". A changed net shows its
 // name in file 1, " -> " and its name in file 2 when they differ, then the
 // pins only in file 1 ("-") and only in file 2 ("+"), each line left out when
-// it has none. Nets only in one file show their pins in read order. A list of
-// pins holds at most kPinsPerLine pins a line, each further line indented by
+// it has none; nets only in one file show all their pins. Pins come in pin
+// order (by device, then namepin, as bytes). A list of pins holds at most
+// kPinsPerLine pins a line, each further line indented by
 // kContinuation blanks. An empty name is shown as "(no name)", an empty value
 // as "(no value)". Texts are written as they are, bytes and all.
 void WriteTextReport(TextOut& os, const Differences& d);

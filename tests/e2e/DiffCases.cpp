@@ -287,8 +287,8 @@ DiffCase GroundOfAll(int count) {
   for (int i = 0; i < count; ++i) {
     const std::string k = std::to_string(i);
     if (count <= 64) out += "  N" + k + " -> M" + k + "\n    - A" + k + "/1\n    + B" + k + "/1\n";
-    only1 += "  N" + k + ": G/1 A" + k + "/1\n";
-    only2 += "  M" + k + ": G/1 B" + k + "/1\n";
+    only1 += "  N" + k + ": A" + k + "/1 G/1\n";
+    only2 += "  M" + k + ": B" + k + "/1 G/1\n";
   }
   if (count > 64) out += only1 + only2;
   return {"a pin held by " + n + " nets of file 2",
@@ -323,7 +323,7 @@ DiffTable Nets() {
                "  N1 -> M1\n    - C/1\n    + E/1\n"
                "  N2 -> M2\n    - E/1\n    + C/1\n"
                "nets only in 1: 1\n  SOLO: X/1 Y/1\n"
-               "nets only in 2: 1\n  EXTRA: Z/2 Z/1\n"
+               "nets only in 2: 1\n  EXTRA: Z/1 Z/2\n"
                "renamed nets: 1\n  VCC -> P5V\n"
                "parts only in 1: 1\n  R1: 10K\n"
                "parts only in 2: 1\n  R4: 22K\n"
@@ -348,7 +348,7 @@ DiffTable Nets() {
                    "changed nets: 1\n  N\n    - A/1\n",
                "",
                1},
-              {"moved pins in byte order, other nets in read order, 8 pins a line",
+              {"pins in byte order, 8 pins a line",
                {{"a.alt",
                  "NETS\nW = H/1, G/1, F/1, E/1, D/1, C/1, B/1, A/1, I/1;\n"
                  "P = Q/1, U10/1, U2/1, U1/10, U1/2;\n"},
@@ -356,7 +356,7 @@ DiffTable Nets() {
                {"a.alt", "b.alt"},
                std::string("different: nets 2 in 1, 1 in 2, 0 match; ") + noParts +
                    "changed nets: 1\n  P\n    - U1/10 U1/2 U10/1 U2/1\n    + R/1\n"
-                   "nets only in 1: 1\n  W: H/1 G/1 F/1 E/1 D/1 C/1 B/1 A/1\n      I/1\n",
+                   "nets only in 1: 1\n  W: A/1 B/1 C/1 D/1 E/1 F/1 G/1 H/1\n      I/1\n",
                "",
                1},
               {"an empty net name and an empty value",
@@ -373,7 +373,7 @@ DiffTable Nets() {
                 {"b.alt", "NETS\nM = A/1, B/1;\n"}},
                {"--names", "a.alt", "b.alt"},
                std::string("different: nets 2 in 1, 1 in 2, 1 match; ") + noParts +
-                   "nets only in 1: 1\n  N2: B/1 A/1\nrenamed nets: 1\n  N1 -> M\n",
+                   "nets only in 1: 1\n  N2: A/1 B/1\nrenamed nets: 1\n  N1 -> M\n",
                "",
                1},
               {"equal nets pair off in list order, as vardelk -c pairs them",
@@ -459,12 +459,12 @@ std::string EveryKindJson() {
          a + ", " + b + ", " + c + "]}, " + "\"net_2\": {\"name\": \"M1\", \"pins\": [" + a + ", " +
          b + ", " + e + "]}, " + "\"only_in_1\": [" + c + "], \"only_in_2\": [" + e + "]},\n" +
          "    {\"net_1\": {\"name\": \"N2\", \"pins\": [" + d + ", " + e + "]}, " +
-         "\"net_2\": {\"name\": \"M2\", \"pins\": [" + d + ", " + c + "]}, " + "\"only_in_1\": [" +
+         "\"net_2\": {\"name\": \"M2\", \"pins\": [" + c + ", " + d + "]}, " + "\"only_in_1\": [" +
          e + "], \"only_in_2\": [" + c + "]}\n  ],\n" +
          "  \"nets_only_in_1\": [\n    {\"name\": \"SOLO\", \"pins\": [" + Pin("X", "1") + ", " +
          Pin("Y", "1") + "]}\n  ],\n" +
-         "  \"nets_only_in_2\": [\n    {\"name\": \"EXTRA\", \"pins\": [" + Pin("Z", "2") + ", " +
-         Pin("Z", "1") + "]}\n  ],\n" +
+         "  \"nets_only_in_2\": [\n    {\"name\": \"EXTRA\", \"pins\": [" + Pin("Z", "1") + ", " +
+         Pin("Z", "2") + "]}\n  ],\n" +
          "  \"renamed_nets\": [\n    {\"name_1\": \"VCC\", \"name_2\": \"P5V\", \"pins\": [" +
          Pin("V", "1") + ", " + Pin("W", "1") + "]}\n  ],\n" +
          "  \"parts_only_in_1\": [\n    {\"ref\": \"R1\", \"value\": \"10K\"}\n  ],\n"
