@@ -59,27 +59,36 @@ FileFormat ReadSide(const DiffOptions& options, const TString& hdir, int side) {
   return format;
 }
 
-int Run(const DiffOptions& options) {
-  // Each net's keys for the comparison are made while its pins' bytes are at
-  // hand, under one secret for both files, as vardelk -c makes them.
-  const MatchingKey secret = FreshMatchingKey();
+// Each net's keys for the comparison are made while its pins' bytes are at
+// hand, under one secret for both files, as vardelk -c has them made.
+void MakeKeysWhileReading(const MatchingKey& secret) {
   for (netlist& list : gFiles) {
     list.matchingKeys.secret = secret;
     list.matchingKeys.madeWhileAdding = true;
   }
-  const TString hdir = GetCurDir();
-  const FileFormat format1 = ReadSide(options, hdir, 0);
-  const FileFormat format2 = ReadSide(options, hdir, 1);
-  netlist& one = gFiles[0];
-  netlist& two = gFiles[1];
-  // Every reader makes the keys as it adds each net; a netlist that has
-  // none gets them from its pins, for the comparison and the differences.
+}
+
+// Every reader makes the keys as it adds each net; a netlist that has none
+// for every net gets them from its pins, for the comparison and the
+// differences alike.
+void CoverWithKeys(const MatchingKey& secret) {
   for (netlist& list : gFiles) {
     if (list.matchingKeys.Cover(list.Items, secret)) continue;
     list.matchingKeys.nets.clear();
     list.matchingKeys.secret = secret;
     list.matchingKeys.MakeFrom(list.Items);
   }
+}
+
+int Run(const DiffOptions& options) {
+  const MatchingKey secret = FreshMatchingKey();
+  MakeKeysWhileReading(secret);
+  const TString hdir = GetCurDir();
+  const FileFormat format1 = ReadSide(options, hdir, 0);
+  const FileFormat format2 = ReadSide(options, hdir, 1);
+  CoverWithKeys(secret);
+  netlist& one = gFiles[0];
+  netlist& two = gFiles[1];
   const FileNets pins1(one);
   const FileNets pins2(two);
   // Tags the nets that pair off, first fit in list order, as vardelk -c does.

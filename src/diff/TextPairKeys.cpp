@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t kFewestSlots = 1024;
 constexpr unsigned kHeadBytes = 16;
 constexpr unsigned kPairBytes = TextPairKeys::kHeadPairBytes;
-constexpr unsigned char kLongPair = TextPairKeys::kLongPair;
 
 std::uint64_t BigEndian(const unsigned char* b) {
   std::uint64_t v;
