@@ -53,9 +53,10 @@ TEST(DiffSchemaTest, EveryReportIsValid) {
     }
   }
   ASSERT_FALSE(written.empty());
-  std::string command = python + " " + VARDELK_SOURCE_DIR "/tests/e2e/validate-json.py " +
-                        VARDELK_SOURCE_DIR "/doc/vardelk-diff.schema.json";
-  for (const std::string& path : written) command += " " + path;
+  const auto quoted = [](const std::string& word) { return " '" + word + "'"; };
+  std::string command = python + quoted(VARDELK_SOURCE_DIR "/tests/e2e/validate-json.py") +
+                        quoted(VARDELK_SOURCE_DIR "/doc/vardelk-diff.schema.json");
+  for (const std::string& path : written) command += quoted(path);
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
