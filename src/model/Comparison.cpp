@@ -164,6 +164,44 @@ void SortReachedNets(const NetKeys& b, const PartnerIndex& index, bool fullWalk,
   }
 }
 
+// What the walks that the matching stands for did.
+struct MatchingWalks {
+  bool untagged = false;  // some net of the first netlist is left without partner
+  bool fullWalk = false;  // ... after a walk over the whole of the second
+  std::int32_t furthestPartner = -1;
+};
+
+// Pairs each net of `nets` in turn with the first unpaired net of `b` with
+// its pins, sorting each one that the walk reaches; sets the tags of both.
+// The lookups of the nets to come are on their way from memory while the
+// current one is matched.
+MatchingWalks MatchEach(const NetKeys& nets, const NetKeys& b, PartnerIndex& index) {
+  constexpr std::size_t kSlotsAhead = 8;
+  constexpr std::size_t kGroupsAhead = 2;
+  MatchingWalks walks;
+  const std::size_t count = nets.nets.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Probe& probe = nets.nets[i];
+    probe.net->tag = 0;
+    if (index.unpaired == 0) {
+      walks.untagged = true;
+      continue;
+    }
+    if (i + kSlotsAhead < count) index.PrefetchSlots(nets.nets[i + kSlotsAhead].hash);
+    if (i + kGroupsAhead < count) index.PrefetchGroups(nets.nets[i + kGroupsAhead].hash);
+    StoreKeys(*probe.net, probe.keys);
+    const std::int32_t j = index.Take(probe);
+    if (j < 0) {
+      walks.untagged = walks.fullWalk = true;
+      continue;
+    }
+    probe.net->tag = 1;
+    b.nets[static_cast<std::size_t>(j)].net->tag = 1;
+    walks.furthestPartner = std::max(walks.furthestPartner, j);
+  }
+  return walks;
+}
+
 }  // namespace
 
 std::int16_t PairNetsByWalk(netlist& a, netlist& b) {
@@ -200,38 +238,12 @@ std::int16_t PairNets(netlist& a, netlist& obj2, const MatchingKey& secret) {
   PartnerIndex index(b, work);
   work.Trim();
 
-  bool untagged = false;  // some net of this netlist is left without partner
-  bool fullWalk = false;  // ... after a walk over the whole of obj2
-  std::int32_t furthestPartner = -1;
-  // The lookups of the nets to come are on their way from memory while the
-  // current one is matched.
-  constexpr std::size_t kSlotsAhead = 8;
-  constexpr std::size_t kGroupsAhead = 2;
-  for (std::size_t i = 0; i < nets.nets.size(); ++i) {
-    circuit* c = nets.nets[i].net;
-    c->tag = 0;
-    if (index.unpaired == 0) {
-      untagged = true;
-      continue;
-    }
-    if (i + kSlotsAhead < nets.nets.size()) index.PrefetchSlots(nets.nets[i + kSlotsAhead].hash);
-    if (i + kGroupsAhead < nets.nets.size()) index.PrefetchGroups(nets.nets[i + kGroupsAhead].hash);
-    const Probe& probe = nets.nets[i];
-    StoreKeys(*c, probe.keys);
-    const std::int32_t j = index.Take(probe);
-    if (j < 0) {
-      untagged = fullWalk = true;
-      continue;
-    }
-    c->tag = 1;
-    b.nets[static_cast<std::size_t>(j)].net->tag = 1;
-    furthestPartner = std::max(furthestPartner, j);
-  }
-  SortReachedNets(b, index, fullWalk, furthestPartner);
+  const MatchingWalks walks = MatchEach(nets, b, index);
+  SortReachedNets(b, index, walks.fullWalk, walks.furthestPartner);
   // Every net of this netlist is tagged when none went without a partner;
   // every net of obj2 when no candidate is left unpaired (the others carried a
   // tag from before).
-  return !untagged && index.unpaired == 0 ? -1 : 0;
+  return !walks.untagged && index.unpaired == 0 ? -1 : 0;
 }
 
 std::uint64_t NetHash(const circuit& net, const MatchingKey& secret) {
