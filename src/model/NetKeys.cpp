@@ -6,10 +6,11 @@ namespace vardelk {
 
 namespace {
 
-// The keys of a block: kFirstBlockKeys in the first, so that a small netlist
-// takes little, then as many as fill most of one of the store's largest
-// chunks (2 MiB); and always room for twice the net being added.
-constexpr std::size_t kFirstBlockKeys = 4096;
+// The keys of a block: kFirstBlockKeys in the first (384 KiB, in small
+// pages, so that a small netlist touches only what it uses), then as many as
+// fill most of one of the store's largest chunks (2 MiB, in large pages);
+// and always room for twice the net being added.
+constexpr std::size_t kFirstBlockKeys = 16384;
 constexpr std::size_t kBlockKeys =
     ((std::size_t{2} << 20) - (std::size_t{64} << 10)) / sizeof(PinKey);
 
