@@ -14,6 +14,7 @@
 #include "BoardFiles.h"
 #include "BoardText.h"
 #include "Colliding.h"
+#include "formats/NetlistFormat.h"
 #include "model/Comparison.h"
 #include "model/Netlist.h"
 #include "platform/TextOut.h"
@@ -72,21 +73,6 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-enum class Reader { kAlt, kWrl, kNet, kKicad };
-
-std::int16_t Read(netlist& list, TextIn& in, Reader reader) {
-  switch (reader) {
-    case Reader::kAlt:
-      return list.ReadALT(in);
-    case Reader::kWrl:
-      return list.ReadWRL(in);
-    case Reader::kKicad:
-      return list.ReadKICAD(in);
-    default:
-      return list.ReadNET(in);
-  }
-}
-
 std::unique_ptr<netlist> ReadBoard(const std::string& text) {
   auto list = std::make_unique<netlist>();
   TextIn in;
@@ -143,14 +129,14 @@ void BM_AddNet(benchmark::State& state) {
   SetCounters(state, d.pins, 0, d.set.board);
 }
 
-void ReadBenchmark(benchmark::State& state, const std::string& text, Reader reader,
+void ReadBenchmark(benchmark::State& state, const std::string& text, NetlistFormat format,
                    const Board& board) {
   for (auto _ : state) {
     auto list = std::make_unique<netlist>();
     TextIn in;
     in.OpenMemory(text);
     const auto start = Clock::now();
-    const std::int16_t result = Read(*list, in, reader);
+    const std::int16_t result = ReadAs(*list, format, in);
     state.SetIterationTime(Seconds(start));
     if (result != kFileOk) {
       state.SkipWithError("read failed");
@@ -162,22 +148,22 @@ void ReadBenchmark(benchmark::State& state, const std::string& text, Reader read
 
 void BM_ReadALT(benchmark::State& state) {
   const SizeData& d = Data(static_cast<int>(state.range(0)));
-  ReadBenchmark(state, d.alt, Reader::kAlt, d.set.board);
+  ReadBenchmark(state, d.alt, NetlistFormat::kAlt, d.set.board);
 }
 
 void BM_ReadWRL(benchmark::State& state) {
   const SizeData& d = Data(static_cast<int>(state.range(0)));
-  ReadBenchmark(state, d.wrl, Reader::kWrl, d.set.board);
+  ReadBenchmark(state, d.wrl, NetlistFormat::kWrl, d.set.board);
 }
 
 void BM_ReadNET(benchmark::State& state) {
   const SizeData& d = Data(static_cast<int>(state.range(0)));
-  ReadBenchmark(state, d.net, Reader::kNet, d.set.board);
+  ReadBenchmark(state, d.net, NetlistFormat::kNet, d.set.board);
 }
 
 void BM_ReadKICAD(benchmark::State& state) {
   const SizeData& d = Data(static_cast<int>(state.range(0)));
-  ReadBenchmark(state, d.kicad, Reader::kKicad, d.set.board);
+  ReadBenchmark(state, d.kicad, NetlistFormat::kKicad, d.set.board);
 }
 
 void BM_WriteALT(benchmark::State& state) {
@@ -239,7 +225,7 @@ void BM_CompareLargestNet(benchmark::State& state) {
 
 void BM_ReadLargestNetALT(benchmark::State& state) {
   const SizeData& d = Data(1000);
-  ReadBenchmark(state, d.largestAlt, Reader::kAlt, d.set.largest);
+  ReadBenchmark(state, d.largestAlt, NetlistFormat::kAlt, d.set.largest);
 }
 
 // The matching of 32,767 two-pin nets: nets prepared to collide under the

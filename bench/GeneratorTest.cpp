@@ -15,27 +15,17 @@
 #include "BoardGenerator.h"
 #include "BoardText.h"
 #include "Random.h"
+#include "formats/NetlistFormat.h"
 #include "model/Netlist.h"
 #include "support/TextIn.h"
 
 namespace vardelk::bench {
 namespace {
 
-enum class Format { kAlt, kWrl, kNet, kKicad };
-
-std::int16_t ReadText(netlist& list, const std::string& text, Format format) {
+std::int16_t ReadText(netlist& list, const std::string& text, NetlistFormat format) {
   TextIn in;
   in.OpenMemory(text);
-  switch (format) {
-    case Format::kAlt:
-      return list.ReadALT(in);
-    case Format::kWrl:
-      return list.ReadWRL(in);
-    case Format::kKicad:
-      return list.ReadKICAD(in);
-    default:
-      return list.ReadNET(in);
-  }
+  return ReadAs(list, format, in);
 }
 
 std::string Text(const TString& s) { return std::string(s.GetBuffer(), s.Length()); }
@@ -112,13 +102,13 @@ TEST_P(GeneratedBoard, ReadsBackInEveryFormat) {
   const Board board = MakeBoard(GetParam().nets, GetParam().seed);
   ASSERT_EQ(board.nets.size(), static_cast<std::size_t>(GetParam().nets));
   const struct {
-    Format format;
+    NetlistFormat format;
     std::string text;
     bool hasParts;
-  } files[] = {{Format::kAlt, AltText(board, "t"), true},
-               {Format::kWrl, WrlText(board, "t"), false},
-               {Format::kNet, NetText(board, "t"), true},
-               {Format::kKicad, KicadText(board, "t"), true}};
+  } files[] = {{NetlistFormat::kAlt, AltText(board, "t"), true},
+               {NetlistFormat::kWrl, WrlText(board, "t"), false},
+               {NetlistFormat::kNet, NetText(board, "t"), true},
+               {NetlistFormat::kKicad, KicadText(board, "t"), true}};
   for (const auto& file : files) {
     SCOPED_TRACE(static_cast<int>(file.format));
     netlist list;
@@ -152,8 +142,8 @@ TEST_P(GeneratedBoard, ShuffledCopyComparesEqual) {
   const Board copy = ShuffledCopy(board, GetParam().seed + 1);
   EXPECT_FALSE(SameLists(NetsOf(copy), NetsOf(board)));  // really reordered
   netlist a, b;
-  ASSERT_EQ(ReadText(a, AltText(board, "a"), Format::kAlt), kFileOk);
-  ASSERT_EQ(ReadText(b, AltText(copy, "b"), Format::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(a, AltText(board, "a"), NetlistFormat::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(b, AltText(copy, "b"), NetlistFormat::kAlt), kFileOk);
   EXPECT_EQ(a == b, -1);
   EXPECT_EQ(Untagged(a), 0);
   EXPECT_EQ(Untagged(b), 0);
@@ -166,8 +156,8 @@ TEST_P(GeneratedBoard, DifferingCopyDiffersInAboutOnePercent) {
   EXPECT_GE(diff.changedFirst, board.nets.size() / 100);
   EXPECT_LE(diff.changedFirst, board.nets.size() / 100 + 12);
   netlist a, b;
-  ASSERT_EQ(ReadText(a, AltText(board, "a"), Format::kAlt), kFileOk);
-  ASSERT_EQ(ReadText(b, AltText(diff.board, "b"), Format::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(a, AltText(board, "a"), NetlistFormat::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(b, AltText(diff.board, "b"), NetlistFormat::kAlt), kFileOk);
   EXPECT_EQ(a == b, 0);
   EXPECT_EQ(Untagged(a), diff.changedFirst);
   EXPECT_EQ(Untagged(b), diff.changedSecond);
@@ -179,8 +169,8 @@ TEST_P(GeneratedBoard, MovedPinCopyChangesEveryNet) {
   const Board board = MakeBoard(GetParam().nets, GetParam().seed);
   const Board moved = MovedPinCopy(board);
   netlist a, b;
-  ASSERT_EQ(ReadText(a, AltText(board, "a"), Format::kAlt), kFileOk);
-  ASSERT_EQ(ReadText(b, AltText(moved, "b"), Format::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(a, AltText(board, "a"), NetlistFormat::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(b, AltText(moved, "b"), NetlistFormat::kAlt), kFileOk);
   ASSERT_EQ(b.Items.GetCount(), a.Items.GetCount());
   EXPECT_EQ(a == b, 0);
   EXPECT_EQ(Untagged(a), GetParam().nets);
@@ -194,7 +184,7 @@ TEST_P(GeneratedBoard, OverLimitCopyIsAReadFailure) {
   EXPECT_GT(gathered, kMaxGathered);
   EXPECT_LE(gathered, kMaxGathered + 24);
   netlist list;
-  EXPECT_EQ(ReadText(list, AltText(over, "o"), Format::kAlt), kReadFailed);
+  EXPECT_EQ(ReadText(list, AltText(over, "o"), NetlistFormat::kAlt), kReadFailed);
   EXPECT_EQ(list.fault, kStatementTooLong);
 }
 
@@ -220,8 +210,8 @@ TEST(BoardGenerator, SameSeedSameFilesOtherSeedOtherFiles) {
 TEST(BoardGenerator, SharedGroundBoardsShareOnlyTheGround) {
   const SharedGroundPair pair = SharedGroundBoards(100);
   netlist a, b;
-  ASSERT_EQ(ReadText(a, AltText(pair.first, "a"), Format::kAlt), kFileOk);
-  ASSERT_EQ(ReadText(b, AltText(pair.second, "b"), Format::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(a, AltText(pair.first, "a"), NetlistFormat::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(b, AltText(pair.second, "b"), NetlistFormat::kAlt), kFileOk);
   ASSERT_EQ(a.Items.GetCount(), 100);
   ASSERT_EQ(b.Items.GetCount(), 100);
   for (std::int16_t i = 0; i < 100; ++i) {
@@ -249,7 +239,7 @@ TEST(BoardGenerator, SparseBoardHasAboutFourAndAHalfPinsANetAndReadsBack) {
   EXPECT_GT(perNet, 4.3);
   EXPECT_LT(perNet, 4.7);
   netlist list;
-  ASSERT_EQ(ReadText(list, AltText(board, "t"), Format::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(list, AltText(board, "t"), NetlistFormat::kAlt), kFileOk);
   EXPECT_TRUE(SameLists(NetsOf(list), NetsOf(board)));
 }
 
@@ -283,41 +273,41 @@ TEST(BoardGenerator, LargestNetReadsInEveryFormatAndOnePinMoreDoesNot) {
   const Board largest = LargestNetBoard(9);
   ASSERT_EQ(largest.nets.size(), 1u);
   EXPECT_GT(largest.nets[0].pins.size(), 5000u);
-  for (Format f : {Format::kAlt, Format::kWrl, Format::kNet}) {
+  for (NetlistFormat f : {NetlistFormat::kAlt, NetlistFormat::kWrl, NetlistFormat::kNet}) {
     netlist list;
-    const std::string text = f == Format::kAlt   ? AltText(largest, "t")
-                             : f == Format::kWrl ? WrlText(largest, "t")
-                                                 : NetText(largest, "t");
+    const std::string text = f == NetlistFormat::kAlt   ? AltText(largest, "t")
+                             : f == NetlistFormat::kWrl ? WrlText(largest, "t")
+                                                        : NetText(largest, "t");
     ASSERT_EQ(ReadText(list, text, f), kFileOk) << static_cast<int>(f);
     EXPECT_TRUE(SameLists(NetsOf(list), NetsOf(largest)));
   }
   const Board over = OverLimitCopy(largest);
   EXPECT_EQ(over.nets[0].pins.size(), largest.nets[0].pins.size() + 1);
   netlist list;
-  EXPECT_EQ(ReadText(list, AltText(over, "o"), Format::kAlt), kReadFailed);
+  EXPECT_EQ(ReadText(list, AltText(over, "o"), NetlistFormat::kAlt), kReadFailed);
 
   netlist a, b;
-  ASSERT_EQ(ReadText(a, AltText(largest, "a"), Format::kAlt), kFileOk);
-  ASSERT_EQ(ReadText(b, AltText(ShuffledCopy(largest, 10), "b"), Format::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(a, AltText(largest, "a"), NetlistFormat::kAlt), kFileOk);
+  ASSERT_EQ(ReadText(b, AltText(ShuffledCopy(largest, 10), "b"), NetlistFormat::kAlt), kFileOk);
   EXPECT_EQ(a == b, -1);
 }
 
-std::size_t Gathered(const BoardNet& net, Format format) {
+std::size_t Gathered(const BoardNet& net, NetlistFormat format) {
   switch (format) {
-    case Format::kAlt:
+    case NetlistFormat::kAlt:
       return AltGathered(net);
-    case Format::kWrl:
+    case NetlistFormat::kWrl:
       return WrlGathered(net);
     default:
       return NetGathered(net);
   }
 }
 
-std::string TextOf(const Board& board, Format format) {
+std::string TextOf(const Board& board, NetlistFormat format) {
   switch (format) {
-    case Format::kAlt:
+    case NetlistFormat::kAlt:
       return AltText(board, "t");
-    case Format::kWrl:
+    case NetlistFormat::kWrl:
       return WrlText(board, "t");
     default:
       return NetText(board, "t");
@@ -327,7 +317,7 @@ std::string TextOf(const Board& board, Format format) {
 // The counts of gathered characters that size the ground nets are exact: a net
 // that gathers kMaxGathered characters by them reads, one more does not.
 TEST(BoardText, GatheredCountsMatchTheReadersAtTheLimit) {
-  for (Format format : {Format::kAlt, Format::kWrl, Format::kNet}) {
+  for (NetlistFormat format : {NetlistFormat::kAlt, NetlistFormat::kWrl, NetlistFormat::kNet}) {
     for (std::size_t target : {kMaxGathered, kMaxGathered + 1}) {
       SCOPED_TRACE(static_cast<int>(format));
       SCOPED_TRACE(target);

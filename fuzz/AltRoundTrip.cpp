@@ -127,7 +127,7 @@ void CheckAltRoundTrip(const netlist& list) {
   CheckCrLf(text);
 
   netlist back;
-  ReadText(back, Format::kAlt, text);
+  ReadText(back, NetlistFormat::kAlt, text);
   CheckInvariants(back);
   if (!TextsReadBack(list)) return;
 

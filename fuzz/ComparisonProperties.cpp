@@ -154,14 +154,14 @@ bool WalkIsQuick(const netlist& a, const netlist& b) {
   return na * nb <= 40000 && na * PinCount(b) + nb * PinCount(a) <= 4000000;
 }
 
-void Read(netlist& list, Format format, const std::string& bytes, bool reversed) {
+void Read(netlist& list, NetlistFormat format, const std::string& bytes, bool reversed) {
   ReadText(list, format, bytes);
   if (reversed) ReverseNetsAndPins(list);
 }
 
 }  // namespace
 
-void CheckSecondReading(Format format, const std::string& bytes) {
+void CheckSecondReading(NetlistFormat format, const std::string& bytes) {
   for (int order = 0; order < 3; ++order) {
     netlist a;
     netlist b;
@@ -188,8 +188,8 @@ void CheckComparison(const std::string& first, const std::string& second) {
     list->matchingKeys.secret = secret;
     list->matchingKeys.madeWhileAdding = true;
   }
-  ReadText(a, Format::kAlt, first);
-  ReadText(b, Format::kAlt, second);
+  ReadText(a, NetlistFormat::kAlt, first);
+  ReadText(b, NetlistFormat::kAlt, second);
   CheckInvariants(a);
   CheckInvariants(b);
   const std::int16_t result = CompareChecked(a, b);
@@ -199,8 +199,8 @@ void CheckComparison(const std::string& first, const std::string& second) {
 
   netlist walkA;
   netlist walkB;
-  ReadText(walkA, Format::kAlt, first);
-  ReadText(walkB, Format::kAlt, second);
+  ReadText(walkA, NetlistFormat::kAlt, first);
+  ReadText(walkB, NetlistFormat::kAlt, second);
   if (WalkIsQuick(walkA, walkB)) {
     Require(PairNetsByWalk(walkA, walkB) == result, "the walk gives the comparison's result");
     RequireState(walkA, TakeSnapshot(a), "the walk leaves the first netlist as the comparison");
@@ -210,8 +210,8 @@ void CheckComparison(const std::string& first, const std::string& second) {
   for (int order = 1; order < 4; ++order) {
     netlist x;
     netlist y;
-    Read(x, Format::kAlt, first, order == 1);
-    Read(y, Format::kAlt, second, order == 2);
+    Read(x, NetlistFormat::kAlt, first, order == 1);
+    Read(y, NetlistFormat::kAlt, second, order == 2);
     const bool swapped = order == 3;
     const std::int16_t other = swapped ? CompareChecked(y, x) : CompareChecked(x, y);
     Require(other == result && CountTagged(x) == taggedA && CountTagged(y) == taggedB,

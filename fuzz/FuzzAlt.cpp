@@ -6,11 +6,11 @@
 #include "fuzz/Properties.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  vardelk::fuzz::CheckLineLimit(vardelk::fuzz::Format::kAlt);
+  vardelk::fuzz::CheckLineLimit(vardelk::NetlistFormat::kAlt);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  vardelk::fuzz::CheckReader(vardelk::fuzz::Format::kAlt, data, size);
+  vardelk::fuzz::CheckReader(vardelk::NetlistFormat::kAlt, data, size);
   return 0;
 }

@@ -6,11 +6,11 @@
 #include "fuzz/Properties.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  vardelk::fuzz::CheckLineLimit(vardelk::fuzz::Format::kNet);
+  vardelk::fuzz::CheckLineLimit(vardelk::NetlistFormat::kNet);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  vardelk::fuzz::CheckReader(vardelk::fuzz::Format::kNet, data, size);
+  vardelk::fuzz::CheckReader(vardelk::NetlistFormat::kNet, data, size);
   return 0;
 }

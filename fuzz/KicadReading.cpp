@@ -55,7 +55,7 @@ void CheckKicadKeys(const std::string& bytes) {
   netlist list;
   list.matchingKeys.secret = FreshMatchingKey();
   list.matchingKeys.madeWhileAdding = true;
-  ReadText(list, Format::kKicad, bytes);
+  ReadText(list, NetlistFormat::kKicad, bytes);
   Require(list.matchingKeys.nets.size() == static_cast<std::size_t>(list.Items.GetCount()),
           "a KiCad reading that makes keys makes them for every net it adds");
   for (const NetKeys::Net& keyed : list.matchingKeys.nets) CheckKeysOfNet(keyed);
@@ -63,7 +63,7 @@ void CheckKicadKeys(const std::string& bytes) {
 
 void CheckKicadByPaths(const std::string& bytes) {
   netlist read;
-  const std::int16_t result = ReadText(read, Format::kKicad, bytes);
+  const std::int16_t result = ReadText(read, NetlistFormat::kKicad, bytes);
   netlist literal;
   TextIn in;
   in.OpenMemory(bytes);
@@ -85,7 +85,7 @@ void CheckAtomLimit() {
     const std::string bare(length, 'A');
     for (const std::string& atom : {bare, "\"" + bare + "\""}) {
       netlist list;
-      const std::int16_t result = ReadText(list, Format::kKicad, NetNamed(atom));
+      const std::int16_t result = ReadText(list, NetlistFormat::kKicad, NetNamed(atom));
       const std::string what = "an atom of " + std::to_string(length) + " characters";
       if (length > kMaxStringLength) {
         Require(result == kReadFailed && list.fault == kKicadAtomTooLong,

@@ -26,13 +26,13 @@ bool SameEntries(const Snapshot& a, const Snapshot& b) {
   return true;
 }
 
-std::int16_t ReadByHandlers(netlist& list, Format format, const std::string& bytes) {
+std::int16_t ReadByHandlers(netlist& list, NetlistFormat format, const std::string& bytes) {
   TextIn in;
   in.OpenMemory(bytes);
   switch (format) {
-    case Format::kAlt:
+    case NetlistFormat::kAlt:
       return ReadAltByHandlers(list, in);
-    case Format::kWrl:
+    case NetlistFormat::kWrl:
       return ReadWrlByHandlers(list, in);
     default:
       return ReadNetByHandlers(list, in);
@@ -43,7 +43,7 @@ std::int16_t ReadByHandlers(netlist& list, Format format, const std::string& byt
 
 // The literal reading gives each line to the line handlers as a string, with
 // the reader's rules around them.
-void CheckLineHandlers(Format format, const std::string& bytes) {
+void CheckLineHandlers(NetlistFormat format, const std::string& bytes) {
   netlist read;
   const std::int16_t result = ReadText(read, format, bytes);
   netlist handled;

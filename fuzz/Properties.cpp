@@ -43,13 +43,13 @@ bool HasAny(const std::string& text, const char* bytes) {
 }
 
 // The property that `text` breaks, or null when it holds.
-const char* TextProblem(const std::string& text, const char* forbidden, Format format) {
+const char* TextProblem(const std::string& text, const char* forbidden, NetlistFormat format) {
   for (unsigned char c : text) {
-    if (format == Format::kKicad && !IsKicadTextByte(c)) {
+    if (format == NetlistFormat::kKicad && !IsKicadTextByte(c)) {
       return "no name or pin from a KiCad netlist holds a blank, a control byte or a lower-case "
              "letter";
     }
-    if (format != Format::kKicad && !IsReadableByte(c)) {
+    if (format != NetlistFormat::kKicad && !IsReadableByte(c)) {
       return "no name or pin holds a byte that the line reading removes";
     }
   }
@@ -58,23 +58,9 @@ const char* TextProblem(const std::string& text, const char* forbidden, Format f
 }
 
 void CheckText(const std::string& text, const char* forbidden, const char* what,
-               const std::string& owner, Format format) {
+               const std::string& owner, NetlistFormat format) {
   const char* problem = TextProblem(text, forbidden, format);
   if (problem != nullptr) Fail(problem, std::string(what) + " [" + Escaped(text) + "] of " + owner);
-}
-
-std::int16_t Dispatch(netlist& list, Format format, TextIn& in) {
-  switch (format) {
-    case Format::kAlt:
-      return list.ReadALT(in);
-    case Format::kWrl:
-      return list.ReadWRL(in);
-    case Format::kNet:
-      return list.ReadNET(in);
-    case Format::kKicad:
-      return list.ReadKICAD(in);
-  }
-  return kFileOk;
 }
 
 bool IsLimitFault(std::int16_t fault) {
@@ -101,19 +87,19 @@ void Fail(const char* property, const std::string& details) {
   std::abort();
 }
 
-std::int16_t ReadText(netlist& list, Format format, const std::string& bytes) {
+std::int16_t ReadText(netlist& list, NetlistFormat format, const std::string& bytes) {
   TextIn in;
   in.OpenMemory(bytes);
-  const std::int16_t result = Dispatch(list, format, in);
+  const std::int16_t result = ReadAs(list, format, in);
   const std::string got =
       "result " + std::to_string(result) + ", fault " + std::to_string(list.fault);
   if (result != kFileOk && result != kReadFailed) Fail("a reading from memory reads or fails", got);
   if ((result == kFileOk) != (list.fault == kNoFault))
     Fail("the result agrees with the fault", got);
-  if (result != kFileOk && format != Format::kKicad && !IsLimitFault(list.fault)) {
+  if (result != kFileOk && format != NetlistFormat::kKicad && !IsLimitFault(list.fault)) {
     Fail("a reading from memory fails only at a limit", got);
   }
-  if (result != kFileOk && format == Format::kKicad && !IsKicadFault(list.fault)) {
+  if (result != kFileOk && format == NetlistFormat::kKicad && !IsKicadFault(list.fault)) {
     Fail("a KiCad reading from memory fails only at its syntax or a limit", got);
   }
   return result;
@@ -156,7 +142,7 @@ std::string Describe(const Snapshot& snapshot) {
   return out;
 }
 
-void CheckInvariants(const netlist& list, Format format) {
+void CheckInvariants(const netlist& list, NetlistFormat format) {
   const unsigned char* checkedValue = nullptr;  // shared by the entries of a statement
   for (std::int16_t i = 0; i < list.TComp.GetCount(); ++i) {
     const CompName* entry = list.Entry(i);
@@ -217,8 +203,8 @@ void CheckFaultAgainstLines(const netlist& list, const std::string& bytes) {
   }
 }
 
-void CheckLineLimit(Format format) {
-  const std::string head = format == Format::kAlt ? "NETS\n" : "";
+void CheckLineLimit(NetlistFormat format) {
+  const std::string head = format == NetlistFormat::kAlt ? "NETS\n" : "";
   for (std::size_t length : {static_cast<std::size_t>(kMaxStringLength),
                              static_cast<std::size_t>(kMaxStringLength) + 1}) {
     for (const char* tail : {"\n", "", "\nX\n"}) {
@@ -235,16 +221,16 @@ void CheckLineLimit(Format format) {
   }
 }
 
-void CheckReader(Format format, const std::uint8_t* data, std::size_t size) {
+void CheckReader(NetlistFormat format, const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   netlist list;
   ReadText(list, format, bytes);
   CheckInvariants(list, format);
   // A KiCad netlist has no limit on its lines.
-  if (format != Format::kKicad) CheckFaultAgainstLines(list, bytes);
+  if (format != NetlistFormat::kKicad) CheckFaultAgainstLines(list, bytes);
   CheckAltRoundTrip(list);
   CheckSecondReading(format, bytes);
-  if (format == Format::kKicad) {
+  if (format == NetlistFormat::kKicad) {
     CheckKicadByPaths(bytes);
     CheckKicadKeys(bytes);
   } else {

@@ -10,11 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "formats/NetlistFormat.h"
 #include "model/Netlist.h"
 
 namespace vardelk::fuzz {
-
-enum class Format { kAlt, kWrl, kNet, kKicad };
 
 // Prints the broken property and the details, then aborts.
 [[noreturn]] void Fail(const char* property, const std::string& details);
@@ -24,7 +23,7 @@ inline void Require(bool holds, const char* property, const std::string& details
 
 // Reads `bytes` as a file of format `format` into `list`; checks that the
 // result and the fault agree.
-std::int16_t ReadText(netlist& list, Format format, const std::string& bytes);
+std::int16_t ReadText(netlist& list, NetlistFormat format, const std::string& bytes);
 
 // A value copy of what a netlist holds, to compare readings with each other.
 struct PinText {
@@ -72,7 +71,7 @@ std::string Describe(const Snapshot& snapshot);
 // The container's invariants, and what every reader guarantees about the
 // bytes of names and pins (those of a KiCad netlist, read from quoted
 // atoms, may hold "%": see IsReadableByte).
-void CheckInvariants(const netlist& list, Format format = Format::kAlt);
+void CheckInvariants(const netlist& list, NetlistFormat format = NetlistFormat::kAlt);
 
 // What a fault says about the lines of the input: no fault means every line
 // fits a string; kLineTooLong means some line does not.
@@ -83,11 +82,11 @@ void CheckAltRoundTrip(const netlist& list);
 
 // A line one character too long stops the reader with kLineTooLong; a line
 // of the largest length does not.
-void CheckLineLimit(Format format);
+void CheckLineLimit(NetlistFormat format);
 
 // Two readings of `bytes` compare equal, every net tagged, both ways round
 // and with the nets and pins of one reading in reverse order.
-void CheckSecondReading(Format format, const std::string& bytes);
+void CheckSecondReading(NetlistFormat format, const std::string& bytes);
 
 // Two ALT texts compared: the result, tags and pin orders against the direct
 // walk and a count of pin multisets, and the same result with the nets in
@@ -97,7 +96,7 @@ void CheckComparison(const std::string& first, const std::string& second);
 // The reader builds the same nets and entries, with the same result and
 // fault, as the literal reading that hands each line of the input to the
 // format's line handlers as a string (ReadingByHandlers.h).
-void CheckLineHandlers(Format format, const std::string& bytes);
+void CheckLineHandlers(NetlistFormat format, const std::string& bytes);
 
 // The KiCad reader builds the same nets and entries, with the same result
 // and fault, as the literal reading that places each list by the path of
@@ -113,6 +112,6 @@ void CheckKicadKeys(const std::string& bytes);
 void CheckAtomLimit();
 
 // Everything a single-file target checks for one input.
-void CheckReader(Format format, const std::uint8_t* data, std::size_t size);
+void CheckReader(NetlistFormat format, const std::uint8_t* data, std::size_t size);
 
 }  // namespace vardelk::fuzz

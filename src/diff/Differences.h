@@ -13,7 +13,7 @@ namespace vardelk {
 struct InputFile {
   const netlist* list;
   const FileNets* pins;
-  FileFormat format;
+  NetlistFormat format;
 };
 
 // What a report shows: the two files and how they differ.

@@ -13,14 +13,14 @@ namespace {
 struct NamedFormat {
   const char* option;  // as the option value spells it
   const char* shown;   // in messages and reports
-  FileFormat format;
+  NetlistFormat format;
 };
 
 constexpr NamedFormat kFormats[] = {
-    {"alt", "ALT", FileFormat::kAlt},
-    {"wrl", "WRL", FileFormat::kWrl},
-    {"net", "NET", FileFormat::kNet},
-    {"kicad", "KiCad", FileFormat::kKicad},
+    {"alt", "ALT", NetlistFormat::kAlt},
+    {"wrl", "WRL", NetlistFormat::kWrl},
+    {"net", "NET", NetlistFormat::kNet},
+    {"kicad", "KiCad", NetlistFormat::kKicad},
 };
 
 unsigned char Lower(unsigned char c) {
@@ -76,7 +76,7 @@ bool HasAltKeywordFirst(const std::string& head) {
 
 }  // namespace
 
-bool FormatNamed(const char* value, FileFormat* format) {
+bool FormatNamed(const char* value, NetlistFormat* format) {
   for (const NamedFormat& named : kFormats) {
     if (!SameIgnoringCase(value, named.option)) continue;
     *format = named.format;
@@ -85,7 +85,7 @@ bool FormatNamed(const char* value, FileFormat* format) {
   return false;
 }
 
-const char* FormatName(FileFormat format) {
+const char* FormatName(NetlistFormat format) {
   for (const NamedFormat& named : kFormats) {
     if (named.format == format) return named.shown;
   }
@@ -102,12 +102,12 @@ std::string FormatList() {
   return list;
 }
 
-FileFormat FormatOf(const std::string& path, const std::string& head) {
-  if (EndsWithIgnoringCase(path, ".alt")) return FileFormat::kAlt;
-  if (EndsWithIgnoringCase(path, ".wrl")) return FileFormat::kWrl;
-  if (IsKicadExport(head)) return FileFormat::kKicad;
-  if (HasAltKeywordFirst(head)) return FileFormat::kAlt;
-  return FileFormat::kNet;
+NetlistFormat FormatOf(const std::string& path, const std::string& head) {
+  if (EndsWithIgnoringCase(path, ".alt")) return NetlistFormat::kAlt;
+  if (EndsWithIgnoringCase(path, ".wrl")) return NetlistFormat::kWrl;
+  if (IsKicadExport(head)) return NetlistFormat::kKicad;
+  if (HasAltKeywordFirst(head)) return NetlistFormat::kAlt;
+  return NetlistFormat::kNet;
 }
 
 std::string HeadOf(const std::string& path) {

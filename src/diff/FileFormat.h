@@ -3,16 +3,15 @@
 #include <cstddef>
 #include <string>
 
-namespace vardelk {
+#include "formats/NetlistFormat.h"
 
-// The netlist formats that vardelk-diff reads.
-enum class FileFormat { kAlt, kWrl, kNet, kKicad };
+namespace vardelk {
 
 // The format an option value names, in any letter case: "alt", "wrl", "net"
 // or "kicad"; false for any other text.
-bool FormatNamed(const char* value, FileFormat* format);
+bool FormatNamed(const char* value, NetlistFormat* format);
 // The format's name in messages and reports: ALT, WRL, NET, KiCad.
-const char* FormatName(FileFormat format);
+const char* FormatName(NetlistFormat format);
 // The option values of the formats, for messages: "alt, wrl, net or kicad".
 std::string FormatList();
 
@@ -30,7 +29,7 @@ constexpr std::size_t kHeadBytes = 64 * 1024;
 //    before any line that is "(" or "[" alone (the block lines of NET): ALT;
 // 4. else NET.
 // A wire list (WRL) has no mark of its own, so only its name tells it.
-FileFormat FormatOf(const std::string& path, const std::string& head);
+NetlistFormat FormatOf(const std::string& path, const std::string& head);
 
 // The first kHeadBytes characters of the file at `path` as the readers see
 // them; empty when it cannot be read.

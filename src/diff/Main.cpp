@@ -33,28 +33,14 @@ std::string PathOf(const TString& hdir, const std::string& name) {
   return path.GetBuffer();
 }
 
-std::int16_t ReadAs(netlist& list, const TString& path, FileFormat format) {
-  switch (format) {
-    case FileFormat::kAlt:
-      return list.ReadFromFileALT(path);
-    case FileFormat::kWrl:
-      return list.ReadFromFileWRL(path);
-    case FileFormat::kNet:
-      return list.ReadFromFileNET(path);
-    case FileFormat::kKicad:
-      return list.ReadFromFileKICAD(path);
-  }
-  return kCannotOpen;
-}
-
 // Reads file `side` into gFiles[side]; a file that cannot be read, or holds
 // no net, ends the run.
-FileFormat ReadSide(const DiffOptions& options, const TString& hdir, int side) {
+NetlistFormat ReadSide(const DiffOptions& options, const TString& hdir, int side) {
   const std::string path = PathOf(hdir, options.files[side]);
-  const FileFormat format =
+  const NetlistFormat format =
       options.formatGiven[side] ? options.format[side] : FormatOf(path, HeadOf(path));
   netlist& list = gFiles[side];
-  if (ReadAs(list, TString(path.c_str()), format) != kFileOk) ReadFailure(path, list);
+  if (ReadFileAs(list, format, TString(path.c_str())) != kFileOk) ReadFailure(path, list);
   if (list.Items.GetCount() == 0) NoNets(path, format);
   return format;
 }
@@ -84,8 +70,8 @@ int Run(const DiffOptions& options) {
   const MatchingKey secret = FreshMatchingKey();
   MakeKeysWhileReading(secret);
   const TString hdir = GetCurDir();
-  const FileFormat format1 = ReadSide(options, hdir, 0);
-  const FileFormat format2 = ReadSide(options, hdir, 1);
+  const NetlistFormat format1 = ReadSide(options, hdir, 0);
+  const NetlistFormat format2 = ReadSide(options, hdir, 1);
   CoverWithKeys(secret);
   netlist& one = gFiles[0];
   netlist& two = gFiles[1];

@@ -56,7 +56,7 @@ void ReadFailure(const std::string& path, const netlist& list) {
   ExitProcess(kTroubleStatus);
 }
 
-void NoNets(const std::string& path, FileFormat format) {
+void NoNets(const std::string& path, NetlistFormat format) {
   Trouble(" " + path + ": no nets found (not a netlist of format " + FormatName(format) + "?)");
 }
 

@@ -24,7 +24,7 @@ void WriteVersion();
 // " error read file PATH", then the line of the limit the file broke, if any.
 [[noreturn]] void ReadFailure(const std::string& path, const netlist& list);
 // " PATH: no nets found (not a netlist of format F?)".
-[[noreturn]] void NoNets(const std::string& path, FileFormat format);
+[[noreturn]] void NoNets(const std::string& path, NetlistFormat format);
 // " error path longer than 65534 characters: NAME", for a name as typed.
 [[noreturn]] void PathTooLong(const std::string& name);
 // " error write standard output".

@@ -109,7 +109,7 @@ Request Reader::Format(int side, const Typed& typed) {
   std::string value = typed.value;
   if (!typed.hasValue && at_ + 1 < argc_) value = argv_[++at_];
   if (value.empty()) return Wrong("option " + typed.name + " needs a format: " + FormatList());
-  FileFormat format;
+  NetlistFormat format;
   if (!FormatNamed(value.c_str(), &format)) {
     return Wrong("unknown format " + value + " for " + typed.name + ": " + FormatList());
   }

@@ -10,7 +10,7 @@ namespace vardelk {
 struct DiffOptions {
   std::string files[2];
   bool formatGiven[2] = {false, false};
-  FileFormat format[2] = {FileFormat::kNet, FileFormat::kNet};
+  NetlistFormat format[2] = {NetlistFormat::kNet, NetlistFormat::kNet};
   bool json = false;
   bool names = false;    // list renamed nets too
   bool noParts = false;  // leave the component entries out
