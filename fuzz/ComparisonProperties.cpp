@@ -185,8 +185,7 @@ void CheckComparison(const std::string& first, const std::string& second) {
   netlist b;
   const MatchingKey secret = FreshMatchingKey();
   for (netlist* list : {&a, &b}) {
-    list->matchingKeys.secret = secret;
-    list->matchingKeys.madeWhileAdding = true;
+    list->matchingKeys.MakeWhileAdding(secret);
   }
   ReadText(a, NetlistFormat::kAlt, first);
   ReadText(b, NetlistFormat::kAlt, second);

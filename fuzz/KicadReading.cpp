@@ -53,8 +53,7 @@ void CheckKeysOfNet(const NetKeys::Net& keyed) {
 
 void CheckKicadKeys(const std::string& bytes) {
   netlist list;
-  list.matchingKeys.secret = FreshMatchingKey();
-  list.matchingKeys.madeWhileAdding = true;
+  list.matchingKeys.MakeWhileAdding(FreshMatchingKey());
   ReadText(list, NetlistFormat::kKicad, bytes);
   Require(list.matchingKeys.nets.size() == static_cast<std::size_t>(list.Items.GetCount()),
           "a KiCad reading that makes keys makes them for every net it adds");

@@ -49,8 +49,7 @@ NetlistFormat ReadSide(const DiffOptions& options, const TString& hdir, int side
 // hand, under one secret for both files, as vardelk -c has them made.
 void MakeKeysWhileReading(const MatchingKey& secret) {
   for (netlist& list : gFiles) {
-    list.matchingKeys.secret = secret;
-    list.matchingKeys.madeWhileAdding = true;
+    list.matchingKeys.MakeWhileAdding(secret);
   }
 }
 
@@ -60,9 +59,7 @@ void MakeKeysWhileReading(const MatchingKey& secret) {
 void CoverWithKeys(const MatchingKey& secret) {
   for (netlist& list : gFiles) {
     if (list.matchingKeys.Cover(list.Items, secret)) continue;
-    list.matchingKeys.nets.clear();
-    list.matchingKeys.secret = secret;
-    list.matchingKeys.MakeFrom(list.Items);
+    list.matchingKeys.MakeFrom(list.Items, secret);
   }
 }
 

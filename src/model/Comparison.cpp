@@ -32,8 +32,7 @@ bool SameKeys(const PinKey* a, std::size_t na, const PinKey* b, std::size_t nb) 
 // from the pins.
 const NetKeys& KeysOf(const netlist& list, const MatchingKey& secret, NetKeys& made) {
   if (list.matchingKeys.Cover(list.Items, secret)) return list.matchingKeys;
-  made.secret = secret;
-  made.MakeFrom(list.Items);
+  made.MakeFrom(list.Items, secret);
   return made;
 }
 

@@ -38,7 +38,9 @@ void NetKeys::EndNet(circuit* net) {
       Net{net, first_, static_cast<std::uint32_t>(size), MultisetHash(first_, size, secret)});
 }
 
-void NetKeys::MakeFrom(const AList& list) {
+void NetKeys::MakeFrom(const AList& list, const MatchingKey& key) {
+  secret = key;
+  nets.clear();
   nets.reserve(static_cast<std::size_t>(list.GetCount()));
   list.ForEach([this](void* item) {
     auto* net = static_cast<circuit*>(item);

@@ -56,12 +56,18 @@ class NetKeys {
   // ... or of a net that was not added: they go.
   void DropNet() { at_ = first_; }
 
+  // From now on the keys of each net added are made as it is added, under
+  // `key` (see madeWhileAdding).
+  void MakeWhileAdding(const MatchingKey& key) {
+    secret = key;
+    madeWhileAdding = true;
+  }
   // Whether they are the keys of every net of `list`, under `key`.
   bool Cover(const AList& list, const MatchingKey& key) const {
     return nets.size() == static_cast<std::size_t>(list.GetCount()) && secret == key;
   }
-  // The keys of every net of `list`, made from their pins.
-  void MakeFrom(const AList& list);
+  // The keys of every net of `list`, made afresh from their pins under `key`.
+  void MakeFrom(const AList& list, const MatchingKey& key);
 
  private:
   void NewBlock();

@@ -233,6 +233,17 @@ void AddNetNamed(netlist& list, const unsigned char* name, std::uint16_t nameLen
   Store::Give(netNode, sizeof(AList::LObject));
 }
 
+// AddNetNamed with the keys made as the netlist asks.
+template <typename ForEachPin>
+void AddNetNamedKeyed(netlist& list, const unsigned char* name, std::uint16_t nameLength,
+                      ForEachPin forEachPin) {
+  if (list.matchingKeys.madeWhileAdding) {
+    AddNetNamed<true>(list, name, nameLength, forEachPin);
+  } else {
+    AddNetNamed<false>(list, name, nameLength, forEachPin);
+  }
+}
+
 }  // namespace
 
 std::int16_t netlist::AddNetOfKeys(const unsigned char* name, std::uint16_t nameLength,
@@ -242,11 +253,7 @@ std::int16_t netlist::AddNetOfKeys(const unsigned char* name, std::uint16_t name
       if (!take(keys[i].text, keys[i].length, keys[i].separatorAt)) return;
     }
   };
-  if (matchingKeys.madeWhileAdding) {
-    AddNetNamed<true>(*this, name, nameLength, forEachPin);
-  } else {
-    AddNetNamed<false>(*this, name, nameLength, forEachPin);
-  }
+  AddNetNamedKeyed(*this, name, nameLength, forEachPin);
   return 0;
 }
 
@@ -259,11 +266,7 @@ std::int16_t netlist::AddNetOf(const unsigned char* items, std::uint16_t count) 
 std::int16_t netlist::AddNetOf(const unsigned char* name, std::uint16_t nameLength,
                                const unsigned char* items, std::uint16_t count) {
   const auto forEachPin = [&](auto take) { ForEachPinItem(items, count, take); };
-  if (matchingKeys.madeWhileAdding) {
-    AddNetNamed<true>(*this, name, nameLength, forEachPin);
-  } else {
-    AddNetNamed<false>(*this, name, nameLength, forEachPin);
-  }
+  AddNetNamedKeyed(*this, name, nameLength, forEachPin);
   return 0;
 }
 

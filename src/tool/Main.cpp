@@ -64,8 +64,7 @@ void Compare() {
   // under one secret for both files.
   const MatchingKey secret = FreshMatchingKey();
   for (netlist* list : {&alt, &wrl}) {
-    list->matchingKeys.secret = secret;
-    list->matchingKeys.madeWhileAdding = true;
+    list->matchingKeys.MakeWhileAdding(secret);
   }
   err = alt.ReadFromFileALT(arg2);
   if (err != 0) ReadFailure(arg2, alt);

@@ -157,8 +157,7 @@ TEST(NetlistCompareTest, KeysMadeWhileReadingLeaveWhatTheWalkLeaves) {
       const std::string textB = RandomNets(rng, static_cast<int>(rng() % 9));
       netlist keptA, keptB, walkA, walkB;
       for (netlist* list : {&keptA, &keptB}) {
-        list->matchingKeys.secret = kept;
-        list->matchingKeys.madeWhileAdding = true;
+        list->matchingKeys.MakeWhileAdding(kept);
       }
       Read(keptA, textA);
       Read(keptB, textB);
